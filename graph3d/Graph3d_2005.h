@@ -1,0 +1,64 @@
+#pragma once
+// The 3-D view window: the raster it shows, the world window mapped onto it,
+// the orthographic axonometry, and the drawing of projected lines.
+
+#include "Forms.h"
+#include "Image.h"
+#include "Point3D.h"
+
+#include <cstdint>
+
+class TDraw3D : public TForm {
+public:
+  TDraw3D();
+
+  TPanel* Panel;
+  TImage* Image;
+
+  // Mapping from world to pixels (see SetWindow).
+  double ScaleX = 0, ScaleY = 0;
+  double OffsetX = 0, OffsetY = 0;
+  // Images of the unit axis vectors (see SetAxonometry).
+  TPair AxisX{0, 0}, AxisY{0, 0}, AxisZ{0, 0};
+  // The world window: left, right, bottom, top.
+  double X1 = 0, X2 = 0, Y1 = 0, Y2 = 0;
+  // The surface picture's parameters and working polyline.
+  double ParamU = 0, StepU = 0, ParamV = 0, StepV = 0;
+  TPointArray Curve{};
+
+  // Raster (Draw3D.cpp)
+  void SetCanvasSize(int W, int H);
+  void ClearCanvas(std::uint8_t R, std::uint8_t G, std::uint8_t B);
+
+  // World window (Mapping.cpp)
+  void SetWindow(double Left, double Right, double Bottom, double Top);
+  std::int32_t ScreenX(double X) const;
+  std::int32_t ScreenY(double Y) const;
+
+  // Axonometry (Axonometry.cpp)
+  void SetAxonometry(double Alfa, double Beta);
+  TPair Project(const TPoint3D& P) const;
+
+  // One-pixel lines written into the raster (PixelLine.cpp)
+  void PixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8_t G, std::uint8_t B);
+  void Line3D(const TPoint3D& From, const TPoint3D& To, std::uint8_t R, std::uint8_t G,
+              std::uint8_t B);
+  void PolyLine3D(const TPointArray& Points, std::uint16_t Count, std::uint8_t R,
+                  std::uint8_t G, std::uint8_t B);
+
+  // Pen lines through the image's canvas (CanvasLine.cpp)
+  void CanvasLine3D(const TPoint3D& From, const TPoint3D& To, std::uint8_t R, std::uint8_t G,
+                    std::uint8_t B);
+  void CanvasPolyLine3D(const TPointArray& Points, std::uint16_t Count, std::uint8_t R,
+                        std::uint8_t G, std::uint8_t B);
+
+private:
+  TPixelPoint ToPixel(const TPoint3D& P) const;
+};
+
+// The top edge that makes world units square on a Width x Height area:
+// (Right - Left) * Height / Width + Bottom, the product formed first.
+double WindowTop(double Left, double Right, double Bottom, int Width, int Height);
+
+// The one view window.
+extern TDraw3D* Draw3D;

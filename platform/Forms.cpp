@@ -1,0 +1,63 @@
+#include "Forms.h"
+
+#include "Application.h"
+#include "Image.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+
+QFont DefinitionFont(const char* Family, int PixelHeight) {
+  QFont Font(QString::fromLatin1(Family));
+  Font.setPixelSize(PixelHeight);
+  return Font;
+}
+
+TForm::TForm() : QWidget(nullptr) {
+  setFont(DefinitionFont("MS Sans Serif", 10));
+}
+
+void TForm::SetOuterSize(int Width, int Height) {
+  constexpr int Border = 4, CaptionBar = 19;
+  resize(Width - 2 * Border, Height - 2 * Border - CaptionBar);
+}
+
+void TForm::closeEvent(QCloseEvent* Event) {
+  Event->accept();
+  if (Application().MainForm() == this) Application().Terminate();
+}
+
+void TForm::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  AlignChildren(this, 0);
+}
+
+TPanel::TPanel(QWidget* Parent) : QWidget(Parent) {}
+
+void TPanel::paintEvent(QPaintEvent*) {
+  // Raised bevel: light along the top and left, shadow along the bottom
+  // and right. The face is the classic button face.
+  QPainter Painter(this);
+  const QRect Area = rect();
+  Painter.fillRect(Area, QColor(0xd4, 0xd0, 0xc8));
+  Painter.setPen(Qt::white);
+  Painter.drawLine(Area.topLeft(), Area.topRight());
+  Painter.drawLine(Area.topLeft(), Area.bottomLeft());
+  Painter.setPen(QColor(0x80, 0x80, 0x80));
+  Painter.drawLine(Area.bottomLeft(), Area.bottomRight());
+  Painter.drawLine(Area.topRight(), Area.bottomRight());
+}
+
+void TPanel::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  AlignChildren(this, BevelWidth);
+}
+
+void AlignChildren(QWidget* Parent, int Border) {
+  const QRect Inner = Parent->rect().adjusted(Border, Border, -Border, -Border);
+  for (QObject* Child : Parent->children()) {
+    if (auto* Panel = dynamic_cast<TPanel*>(Child); Panel && Panel->Align == TAlign::Client)
+      Panel->setGeometry(Inner);
+    else if (auto* Image = dynamic_cast<TImage*>(Child); Image && Image->Align == TAlign::Client)
+      Image->setGeometry(Inner);
+  }
+}

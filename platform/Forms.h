@@ -1,0 +1,54 @@
+#pragma once
+// Forms and panels: top-level windows placed by position and client size,
+// and the bevelled panel that holds the view's image.
+
+#include <QWidget>
+
+#include <functional>
+
+enum class TAlign { None, Client };
+
+// A font asked for by family name and pixel height; fontconfig substitutes
+// a family it does not have, the height stays.
+QFont DefinitionFont(const char* Family, int PixelHeight);
+
+class TForm : public QWidget {
+public:
+  TForm();
+
+  // Runs once when creation completes (see TApplication::CreateForm).
+  std::function<void()> OnCreate;
+  // Whether the form is shown when its creation completes.
+  bool Visible = true;
+
+  void SetCaption(const QString& Caption) { setWindowTitle(Caption); }
+  QString Caption() const { return windowTitle(); }
+  void SetPosition(int Left, int Top) { move(Left, Top); }
+  void SetClientSize(int Width, int Height) { resize(Width, Height); }
+  // A definition's outer size, less a conventional frame: 4 pixels of
+  // border on each side and a 19-pixel caption bar.
+  void SetOuterSize(int Width, int Height);
+  int ClientWidth() const { return width(); }
+  int ClientHeight() const { return height(); }
+
+protected:
+  // Closing the main window ends the program; closing any other only hides it.
+  void closeEvent(QCloseEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+};
+
+// A panel with a one-pixel raised bevel. Children aligned to the client
+// area fill it inside the bevel.
+class TPanel : public QWidget {
+public:
+  explicit TPanel(QWidget* Parent);
+  TAlign Align = TAlign::None;
+  static constexpr int BevelWidth = 1;
+
+protected:
+  void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+};
+
+// Lays out the children of Parent that are aligned to its client area.
+void AlignChildren(QWidget* Parent, int Border);

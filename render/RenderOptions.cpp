@@ -1,0 +1,86 @@
+#include "RenderOptions.h"
+
+#include "NumberText.h"
+
+#include <algorithm>
+#include <cctype>
+
+const char* const RenderUsage =
+    "usage: quillmesh-render [--alfa DEG] [--beta DEG] [--x1 X] [--x2 X] [--y1 Y] "
+    "--output FILE\n"
+    "Draws the surface picture as Start does and writes its 500 x 505 pixels to FILE\n"
+    "(.png, .ppm or .bmp). Defaults: --alfa 20 --beta 30 --x1 -300 --x2 300 --y1 -200.\n";
+
+namespace {
+
+std::optional<TImageFormat> FormatOf(const std::string& Path) {
+  const auto Dot = Path.find_last_of('.');
+  const auto Slash = Path.find_last_of('/');
+  if (Dot == std::string::npos || (Slash != std::string::npos && Dot < Slash)) return std::nullopt;
+  std::string Extension = Path.substr(Dot + 1);
+  std::transform(Extension.begin(), Extension.end(), Extension.begin(),
+                 [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
+  if (Extension == "png") return TImageFormat::Png;
+  if (Extension == "ppm") return TImageFormat::Ppm;
+  if (Extension == "bmp") return TImageFormat::Bmp;
+  return std::nullopt;
+}
+
+} // namespace
+
+std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>& Arguments,
+                                                 std::string& Error) {
+  TRenderOptions Options;
+  bool HaveOutput = false;
+  for (std::size_t I = 0; I < Arguments.size(); ++I) {
+    std::string Name = Arguments[I];
+    std::optional<std::string> Value;
+    if (const auto Equals = Name.find('='); Name.rfind("--", 0) == 0 && Equals != std::string::npos) {
+      Value = Name.substr(Equals + 1);
+      Name.resize(Equals);
+    }
+    if (Name == "--help" && !Value) {
+      Options.Help = true;
+      continue;
+    }
+    double* Number = Name == "--alfa" ? &Options.Alfa
+                     : Name == "--beta" ? &Options.Beta
+                     : Name == "--x1"   ? &Options.X1
+                     : Name == "--x2"   ? &Options.X2
+                     : Name == "--y1"   ? &Options.Y1
+                                        : nullptr;
+    if (Number == nullptr && Name != "--output") {
+      Error = "unknown option '" + Name + "'";
+      return std::nullopt;
+    }
+    if (!Value) {
+      if (I + 1 == Arguments.size()) {
+        Error = "option '" + Name + "' needs a value";
+        return std::nullopt;
+      }
+      Value = Arguments[++I];
+    }
+    if (Number != nullptr) {
+      const auto Parsed = ParseReal(*Value);
+      if (!Parsed) {
+        Error = "option '" + Name + "' needs a number, not '" + *Value + "'";
+        return std::nullopt;
+      }
+      *Number = *Parsed;
+    } else {
+      const auto Format = FormatOf(*Value);
+      if (!Format) {
+        Error = "output file '" + *Value + "' must end in .png, .ppm or .bmp";
+        return std::nullopt;
+      }
+      Options.Output = *Value;
+      Options.Format = *Format;
+      HaveOutput = true;
+    }
+  }
+  if (!HaveOutput && !Options.Help) {
+    Error = "missing --output FILE";
+    return std::nullopt;
+  }
+  return Options;
+}

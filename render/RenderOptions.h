@@ -1,0 +1,23 @@
+#pragma once
+// The renderer's command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class TImageFormat { Png, Ppm, Bmp };
+
+struct TRenderOptions {
+  double Alfa = 20, Beta = 30;
+  double X1 = -300, X2 = 300, Y1 = -200;
+  std::string Output;
+  TImageFormat Format = TImageFormat::Png;
+  bool Help = false;
+};
+
+// Parses the arguments after the program name. On a usage error returns
+// nothing and sets Error to a one-line explanation.
+std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>& Arguments,
+                                                 std::string& Error);
+
+extern const char* const RenderUsage;

@@ -1,0 +1,137 @@
+#include "ControlPanel.h"
+
+#include "Application.h"
+#include "ControlNet.h"
+#include "Graph3d_2005.h"
+#include "NumberText.h"
+#include "SurfacePicture.h"
+
+TControl_Panel* Control_Panel = nullptr;
+double Alfa = 0;
+double Beta = 0;
+
+namespace {
+
+double NumberOf(const TEdit* Edit) { return TextToReal(Edit->text().toStdString()); }
+
+TStaticText* Label(QWidget* Parent, const char* Caption, int Left, int Top, int Width,
+                   int Height, const char* Family, int FontHeight) {
+  auto* Text = new TStaticText(QString::fromUtf8(Caption), Parent);
+  Place(Text, Left, Top, Width, Height);
+  Text->setFont(DefinitionFont(Family, FontHeight));
+  return Text;
+}
+
+TEdit* Edit(QWidget* Parent, const char* Text, int Left, int Top, int Width, int Height,
+            const char* AccessibleName) {
+  auto* Field = new TEdit(QString::fromLatin1(Text), Parent);
+  Place(Field, Left, Top, Width, Height);
+  Field->setAccessibleName(QString::fromLatin1(AccessibleName));
+  return Field;
+}
+
+TSpinEdit* Spin(QWidget* Parent, int Value, int Left, int Top, const char* AccessibleName) {
+  auto* Field = new TSpinEdit(Parent);
+  Place(Field, Left, Top, 49, 22);
+  Field->MinValue = 1;
+  Field->MaxValue = 89;
+  Field->Increment = 5;
+  Field->SetValue(Value);  // no change event yet: OnChange is wired later
+  Field->setAccessibleName(QString::fromLatin1(AccessibleName));
+  return Field;
+}
+
+TButton* Button(QWidget* Parent, const char* Caption, int Left, int Top, int Width) {
+  auto* Control = new TButton(QString::fromLatin1(Caption), Parent);
+  Place(Control, Left, Top, Width, 20);
+  Control->setAccessibleName(QString::fromLatin1(Caption));
+  return Control;
+}
+
+} // namespace
+
+TControl_Panel::TControl_Panel() {
+  SetPosition(28, 92);
+  SetOuterSize(312, 140);
+  SetCaption(QStringLiteral("Quillmesh - Control Panel"));
+
+  // Created in tab order, which Qt takes as the focus chain.
+  constexpr const char* Sans = "MS Sans Serif";
+  Start_Button = Button(this, "Start", 197, 85, 39);
+  StaticText10 = Label(this, "Viewing Angles", 7, 7, 96, 20, Sans, 15);
+  StaticText14 = Label(this, "Scale", 167, 7, 39, 20, Sans, 15);
+  StaticText15 = Label(this, "x =", 167, 33, 20, 20, Sans, 15);
+  StaticText16 = Label(this, "y =", 167, 59, 21, 20, Sans, 15);
+  EditX1 = Edit(this, "-300", 193, 33, 40, 21, "Window left x");
+  EditX2 = Edit(this, "300", 239, 33, 39, 21, "Window right x");
+  EditY1 = Edit(this, "-200", 193, 59, 40, 21, "Window bottom y");
+  EditY2 = Edit(this, "406", 239, 59, 39, 21, "Window top y");
+  EditY2->setEnabled(false);
+  Exit_Button = Button(this, "Exit", 242, 85, 40);
+  StaticText4 = Label(this, "Horizont. Angle", 7, 33, 94, 20, Sans, 15);
+  StaticText5 = Label(this, "Vertical Angle", 7, 59, 87, 20, Sans, 15);
+  StaticText11 = Label(this, "\u00a9", 7, 84, 11, 15, "Symbol", 9);
+  StaticText12 = Label(this, "Quillmesh 2026", 20, 84, 74, 15, "Small Fonts", 9);
+  SpinEditAlfa = Spin(this, 20, 104, 32, "Horizontal angle");
+  SpinEditBeta = Spin(this, 30, 104, 56, "Vertical angle");
+
+  Start_Button->OnClick = [this] { Construction(); };
+  Exit_Button->OnClick = [this] { Exit(); };
+  for (TEdit* Field : {EditX1, EditX2, EditY1}) Field->OnExit = [this] { SetY2(); };
+  for (TSpinEdit* Field : {SpinEditAlfa, SpinEditBeta}) Field->OnChange = [this] { ChangeView(); };
+  OnCreate = [this] { SetDraw3D(); };
+}
+
+void TControl_Panel::SetDraw3D() {
+  Application().CreateForm(Draw3D);
+  Draw3D->SetCaption(QStringLiteral("Orthographical Axonometry of Parametric Surface"));
+  Draw3D->SetClientSize(500, 505);
+  Draw3D->SetCanvasSize(500, 505);
+  Draw3D->ClearCanvas(255, 255, 255);
+  Draw3D->SetPosition(350, 90);
+  Draw3D->show();
+  Draw3D->Image->Canvas.Pen.Width = 2;
+  Draw3D->Image->setAccessibleName(QStringLiteral("Surface picture"));
+  Draw3D->Image->setAccessibleDescription(QStringLiteral("Empty: press Start to draw"));
+}
+
+void ReadParameters() {
+  Draw3D->X1 = NumberOf(Control_Panel->EditX1);
+  Draw3D->X2 = NumberOf(Control_Panel->EditX2);
+  Draw3D->Y1 = NumberOf(Control_Panel->EditY1);
+  Alfa = Control_Panel->SpinEditAlfa->Value();
+  Beta = Control_Panel->SpinEditBeta->Value();
+  LoadControlPoints();
+}
+
+void TControl_Panel::Construction() {
+  ReadParameters();
+  Draw3D->ClearCanvas(255, 255, 255);
+  DrawSurface(*Draw3D, Alfa, Beta);
+}
+
+// Redraws with the window and the net of the last Start (or SetY2).
+void TControl_Panel::ChangeView() {
+  Alfa = SpinEditAlfa->Value();
+  Beta = SpinEditBeta->Value();
+  Draw3D->ClearCanvas(255, 255, 255);
+  DrawSurface(*Draw3D, Alfa, Beta);
+}
+
+// The top edge follows from the other three so that world units are square
+// on the view window's client area (which the user may have resized; the
+// picture itself always uses the raster's size).
+void TControl_Panel::SetY2() {
+  Draw3D->X1 = NumberOf(EditX1);
+  Draw3D->X2 = NumberOf(EditX2);
+  Draw3D->Y1 = NumberOf(EditY1);
+  Draw3D->Y2 = WindowTop(Draw3D->X1, Draw3D->X2, Draw3D->Y1, Draw3D->ClientWidth(),
+                         Draw3D->ClientHeight());
+  EditY2->setText(QString::fromStdString(RealToFixed(Draw3D->Y2, 2, 4)));
+  EditY2->show();
+}
+
+void TControl_Panel::Exit() {
+  Draw3D->hide();
+  Application().Halt();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The control panel: the viewing angles, the world window, Start and Exit.
+
+#include "Controls.h"
+#include "Forms.h"
+#include "SpinEdit.h"
+
+class TControl_Panel : public TForm {
+public:
+  TControl_Panel();
+
+  TButton* Start_Button;
+  TStaticText* StaticText10;
+  TStaticText* StaticText14;
+  TStaticText* StaticText15;
+  TStaticText* StaticText16;
+  TEdit* EditX1;
+  TEdit* EditX2;
+  TEdit* EditY1;
+  TEdit* EditY2;
+  TButton* Exit_Button;
+  TStaticText* StaticText4;
+  TStaticText* StaticText5;
+  TStaticText* StaticText11;
+  TStaticText* StaticText12;
+  TSpinEdit* SpinEditAlfa;
+  TSpinEdit* SpinEditBeta;
+
+  // Event handlers.
+  void SetDraw3D();     // creation: creates and prepares the view window
+  void Construction();  // Start: read everything and draw
+  void ChangeView();    // either angle changed: redraw with the new angles
+  void SetY2();         // left a window field: compute and show the top edge
+  void Exit();          // Exit: hide the view and end at once
+};
+
+// The viewing angles in degrees, as last read from the spin edits.
+extern double Alfa;
+extern double Beta;
+
+// Reads the window edges into the view window and the angles into Alfa and
+// Beta, and loads the control net.
+void ReadParameters();
+
+extern TControl_Panel* Control_Panel;
