@@ -34,7 +34,8 @@ double Cosine(const TPoint3D& P, const TPoint3D& Q) {
 // the argument a few units below zero; that is zero, not a fault.
 double Sine(double C) {
   double Argument = 1.0 - C * C;
-  if (Argument < 0.0 && Argument > -1e-12) Argument = 0.0;
+  if (Argument < 0.0 && Argument > -1e-12)
+    Argument = 0.0;
   return CheckedSqrt(Argument);
 }
 
@@ -47,8 +48,10 @@ double Radians(double Degrees) {
 void TDraw3D::SetAxonometry(double Alfa, double Beta) {
   // 1. Bring the horizontal angle into the first quadrant (at most twice).
   double A = Alfa;
-  if (A > 90) A = A - 90;
-  if (A > 90) A = A - 90;
+  if (A > 90)
+    A = A - 90;
+  if (A > 90)
+    A = A - 90;
 
   // 2.-3. The unit viewing direction.
   const double Az = Radians(A);

@@ -35,11 +35,14 @@ void TDraw3D::SetCanvasSize(int W, int H) {
 void TDraw3D::ClearCanvas(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
   const int W = Image->width();
   const int H = Image->height();
-  if (W <= 0 || H <= 0) return;
+  if (W <= 0 || H <= 0)
+    return;
   // Write the first row pixel by pixel, then copy it to the others: the
   // same bytes as filling every pixel, a fraction of the work.
   std::uint8_t* First = Image->Bitmap.ScanLine(0);
-  for (int X = 0; X < W; ++X) Image->Bitmap.SetPixel(X, 0, R, G, B);
+  for (int X = 0; X < W; ++X)
+    Image->Bitmap.SetPixel(X, 0, R, G, B);
   const std::size_t RowBytes = 3 * static_cast<std::size_t>(W);
-  for (int Y = 1; Y < H; ++Y) std::memcpy(Image->Bitmap.ScanLine(Y), First, RowBytes);
+  for (int Y = 1; Y < H; ++Y)
+    std::memcpy(Image->Bitmap.ScanLine(Y), First, RowBytes);
 }

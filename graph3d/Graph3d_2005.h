@@ -43,8 +43,8 @@ public:
   void PixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8_t G, std::uint8_t B);
   void Line3D(const TPoint3D& From, const TPoint3D& To, std::uint8_t R, std::uint8_t G,
               std::uint8_t B);
-  void PolyLine3D(const TPointArray& Points, std::uint16_t Count, std::uint8_t R,
-                  std::uint8_t G, std::uint8_t B);
+  void PolyLine3D(const TPointArray& Points, std::uint16_t Count, std::uint8_t R, std::uint8_t G,
+                  std::uint8_t B);
 
   // Pen lines through the image's canvas (CanvasLine.cpp)
   void CanvasLine3D(const TPoint3D& From, const TPoint3D& To, std::uint8_t R, std::uint8_t G,

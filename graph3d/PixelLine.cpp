@@ -10,12 +10,13 @@ void TDraw3D::PixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uin
                         std::uint8_t B) {
   const int W = Image->width();
   const int H = Image->height();
-  if (!(0 <= P1.x && P1.x < W && 0 <= P1.y && P1.y < H && 0 <= P2.x && P2.x < W &&
-        0 <= P2.y && P2.y < H))
+  if (!(0 <= P1.x && P1.x < W && 0 <= P1.y && P1.y < H && 0 <= P2.x && P2.x < W && 0 <= P2.y &&
+        P2.y < H))
     return;
 
-  if (P2.x < P1.x) std::swap(P1, P2);
-  const int Dx = P2.x - P1.x;  // >= 0
+  if (P2.x < P1.x)
+    std::swap(P1, P2);
+  const int Dx = P2.x - P1.x; // >= 0
   const int Dy = P2.y - P1.y;
 
   TBitmap& Raster = Image->Bitmap;
@@ -23,7 +24,8 @@ void TDraw3D::PixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uin
   std::uint8_t* Row = Raster.ScanLine(RowIndex);
   // The scan line is fetched again only when the row changes.
   auto Plot = [&](int X, int Y) {
-    if (Y != RowIndex) Row = Raster.ScanLine(RowIndex = Y);
+    if (Y != RowIndex)
+      Row = Raster.ScanLine(RowIndex = Y);
     std::uint8_t* Pixel = Row + 3 * X;
     Pixel[0] = B;
     Pixel[1] = G;
@@ -33,15 +35,20 @@ void TDraw3D::PixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uin
   Plot(P1.x, P1.y);
   int X = P1.x, Y = P1.y;
   if (Dx == 0 && Dy > 0) {
-    while (Y < P2.y) Plot(X, ++Y);
+    while (Y < P2.y)
+      Plot(X, ++Y);
   } else if (Dx == 0) {
-    while (Y > P2.y) Plot(X, --Y);
+    while (Y > P2.y)
+      Plot(X, --Y);
   } else if (Dy == 0) {
-    while (X < P2.x) Plot(++X, Y);
+    while (X < P2.x)
+      Plot(++X, Y);
   } else if (Dy == Dx) {
-    while (X < P2.x) Plot(++X, ++Y);
+    while (X < P2.x)
+      Plot(++X, ++Y);
   } else if (Dy == -Dx) {
-    while (X < P2.x) Plot(++X, --Y);
+    while (X < P2.x)
+      Plot(++X, --Y);
   } else {
     const int M = Dy > 0 ? Dy : -Dy;
     const int S = Dy > 0 ? 1 : -1;
@@ -91,5 +98,6 @@ void TDraw3D::Line3D(const TPoint3D& From, const TPoint3D& To, std::uint8_t R, s
 void TDraw3D::PolyLine3D(const TPointArray& Points, std::uint16_t Count, std::uint8_t R,
                          std::uint8_t G, std::uint8_t B) {
   const std::size_t Used = std::min<std::size_t>(Count, Points.size());
-  for (std::size_t K = 0; K + 1 < Used; ++K) Line3D(Points[K], Points[K + 1], R, G, B);
+  for (std::size_t K = 0; K + 1 < Used; ++K)
+    Line3D(Points[K], Points[K + 1], R, G, B);
 }

@@ -17,10 +17,13 @@ QString TApplication::Title() const { return QCoreApplication::applicationName()
 void TApplication::FinishCreation(TForm* Form, std::function<void()> Forget) {
   // The main-window rule is ours, not Qt's "last window closed".
   QGuiApplication::setQuitOnLastWindowClosed(false);
-  if (Form->OnCreate) HandleEvent(Form->OnCreate);
+  if (Form->OnCreate)
+    HandleEvent(Form->OnCreate);
   Forms.push_back({Form, std::move(Forget)});
-  if (Main == nullptr) Main = Form;
-  if (Form->Visible) Form->show();
+  if (Main == nullptr)
+    Main = Form;
+  if (Form->Visible)
+    Form->show();
 }
 
 int TApplication::Run() { return QCoreApplication::exec(); }

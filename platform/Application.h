@@ -52,7 +52,7 @@ private:
     TForm* Form;
     std::function<void()> Forget;
   };
-  std::vector<TEntry> Forms;  // in order of completed creation
+  std::vector<TEntry> Forms; // in order of completed creation
   TForm* Main = nullptr;
 };
 

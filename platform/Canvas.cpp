@@ -6,7 +6,7 @@
 
 namespace {
 
-__extension__ using Wide = __int128;  // products of two 33-bit spans
+__extension__ using Wide = __int128; // products of two 33-bit spans
 
 // Ceiling of A / B for B > 0.
 std::int64_t CeilDiv(Wide A, Wide B) {
@@ -24,7 +24,8 @@ std::int64_t CeilDiv(Wide A, Wide B) {
 void TCanvas::LineTo(int X, int Y) {
   std::int64_t X1 = PenX, Y1 = PenY, X2 = X, Y2 = Y;
   PenX = X, PenY = Y;
-  if (X2 < X1) std::swap(X1, X2), std::swap(Y1, Y2);
+  if (X2 < X1)
+    std::swap(X1, X2), std::swap(Y1, Y2);
 
   const std::int64_t Dx = X2 - X1;
   const std::int64_t Dy = Y2 - Y1;
@@ -61,8 +62,8 @@ void TCanvas::LineTo(int X, int Y) {
   }
   if (First <= Last) {
     std::int64_t T = Major == 0 ? 0 : CeilDiv(Wide(2) * Minor * First - Major, Wide(2) * Major);
-    std::int64_t E = static_cast<std::int64_t>(Wide(2) * Minor * (First + 1) - Major -
-                                               Wide(2) * Major * T);
+    std::int64_t E =
+        static_cast<std::int64_t>(Wide(2) * Minor * (First + 1) - Major - Wide(2) * Major * T);
     for (std::int64_t K = First; K <= Last; ++K) {
       // The pixel on the line, then its widening across the major axis.
       const std::int64_t Px = Shallow ? X1 + K : X1 + T;
@@ -81,5 +82,6 @@ void TCanvas::LineTo(int X, int Y) {
       }
     }
   }
-  if (OnChange) OnChange();
+  if (OnChange)
+    OnChange();
 }

@@ -14,7 +14,8 @@ bool IsExitReason(Qt::FocusReason Reason) {
 
 TButton::TButton(const QString& Caption, QWidget* Parent) : QPushButton(Caption, Parent) {
   connect(this, &QPushButton::clicked, this, [this] {
-    if (OnClick) TApplication::HandleEvent(OnClick);
+    if (OnClick)
+      TApplication::HandleEvent(OnClick);
   });
 }
 
@@ -22,7 +23,8 @@ TEdit::TEdit(const QString& Text, QWidget* Parent) : QLineEdit(Text, Parent) {}
 
 void TEdit::focusOutEvent(QFocusEvent* Event) {
   QLineEdit::focusOutEvent(Event);
-  if (OnExit && IsExitReason(Event->reason())) TApplication::HandleEvent(OnExit);
+  if (OnExit && IsExitReason(Event->reason()))
+    TApplication::HandleEvent(OnExit);
 }
 
 TStaticText::TStaticText(const QString& Caption, QWidget* Parent) : QLabel(Caption, Parent) {

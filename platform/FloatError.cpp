@@ -15,21 +15,25 @@ EFloatError::EFloatError(TFloatFault Fault)
     : std::runtime_error(FloatFaultMessage(Fault)), Kind(Fault) {}
 
 double CheckedResult(double Value) {
-  if (std::isnan(Value)) throw EFloatError(TFloatFault::InvalidOperation);
-  if (std::isinf(Value)) throw EFloatError(TFloatFault::Overflow);
+  if (std::isnan(Value))
+    throw EFloatError(TFloatFault::InvalidOperation);
+  if (std::isinf(Value))
+    throw EFloatError(TFloatFault::Overflow);
   return Value;
 }
 
 double CheckedDivide(double A, double B) {
   if (B == 0.0) {
-    if (A == 0.0 || std::isnan(A)) throw EFloatError(TFloatFault::InvalidOperation);
+    if (A == 0.0 || std::isnan(A))
+      throw EFloatError(TFloatFault::InvalidOperation);
     throw EFloatError(TFloatFault::DivisionByZero);
   }
   return CheckedResult(A / B);
 }
 
 double CheckedSqrt(double X) {
-  if (!(X >= 0.0)) throw EFloatError(TFloatFault::InvalidOperation);
+  if (!(X >= 0.0))
+    throw EFloatError(TFloatFault::InvalidOperation);
   return CheckedResult(std::sqrt(X));
 }
 

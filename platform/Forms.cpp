@@ -12,9 +12,7 @@ QFont DefinitionFont(const char* Family, int PixelHeight) {
   return Font;
 }
 
-TForm::TForm() : QWidget(nullptr) {
-  setFont(DefinitionFont("MS Sans Serif", 10));
-}
+TForm::TForm() : QWidget(nullptr) { setFont(DefinitionFont("MS Sans Serif", 10)); }
 
 void TForm::SetOuterSize(int Width, int Height) {
   constexpr int Border = 4, CaptionBar = 19;
@@ -23,7 +21,8 @@ void TForm::SetOuterSize(int Width, int Height) {
 
 void TForm::closeEvent(QCloseEvent* Event) {
   Event->accept();
-  if (Application().MainForm() == this) Application().Terminate();
+  if (Application().MainForm() == this)
+    Application().Terminate();
 }
 
 void TForm::resizeEvent(QResizeEvent* Event) {

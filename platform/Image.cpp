@@ -19,5 +19,6 @@ void TImage::paintEvent(QPaintEvent* Event) {
   // One to one: no scaling, no smoothing.
   Painter.drawImage(Event->rect().topLeft(), Raster, Event->rect());
   const QRegion Beyond = QRegion(Event->rect()).subtracted(QRect(QPoint(0, 0), Raster.size()));
-  for (const QRect& Part : Beyond) Painter.fillRect(Part, Qt::white);
+  for (const QRect& Part : Beyond)
+    Painter.fillRect(Part, Qt::white);
 }

@@ -10,8 +10,10 @@ namespace {
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
 std::string_view TrimSpaces(std::string_view Text) {
-  while (!Text.empty() && Text.front() == ' ') Text.remove_prefix(1);
-  while (!Text.empty() && Text.back() == ' ') Text.remove_suffix(1);
+  while (!Text.empty() && Text.front() == ' ')
+    Text.remove_prefix(1);
+  while (!Text.empty() && Text.back() == ' ')
+    Text.remove_suffix(1);
   return Text;
 }
 
@@ -25,24 +27,32 @@ std::optional<double> ParseReal(std::string_view Text) {
   std::size_t I = 0;
   const std::size_t N = Number.size();
   bool Negative = false;
-  if (I < N && (Number[I] == '+' || Number[I] == '-')) Negative = Number[I++] == '-';
+  if (I < N && (Number[I] == '+' || Number[I] == '-'))
+    Negative = Number[I++] == '-';
   const std::size_t MantissaStart = I;
   std::size_t Digits = 0;
-  while (I < N && IsDigit(Number[I])) ++I, ++Digits;
+  while (I < N && IsDigit(Number[I]))
+    ++I, ++Digits;
   if (I < N && Number[I] == '.') {
     ++I;
-    while (I < N && IsDigit(Number[I])) ++I, ++Digits;
+    while (I < N && IsDigit(Number[I]))
+      ++I, ++Digits;
   }
-  if (Digits == 0) return std::nullopt;
+  if (Digits == 0)
+    return std::nullopt;
   const std::size_t MantissaEnd = I;
   if (I < N && (Number[I] == 'e' || Number[I] == 'E')) {
     ++I;
-    if (I < N && (Number[I] == '+' || Number[I] == '-')) ++I;
+    if (I < N && (Number[I] == '+' || Number[I] == '-'))
+      ++I;
     std::size_t ExponentDigits = 0;
-    while (I < N && IsDigit(Number[I])) ++I, ++ExponentDigits;
-    if (ExponentDigits == 0) return std::nullopt;
+    while (I < N && IsDigit(Number[I]))
+      ++I, ++ExponentDigits;
+    if (ExponentDigits == 0)
+      return std::nullopt;
   }
-  if (I != N) return std::nullopt;
+  if (I != N)
+    return std::nullopt;
 
   // from_chars takes no leading "+"; the sign is applied afterwards.
   const char* First = Number.data() + MantissaStart;
@@ -59,10 +69,19 @@ std::optional<double> ParseReal(std::string_view Text) {
     long long IntegerDigits = 0, LeadingFractionZeros = 0;
     for (std::size_t K = MantissaStart; K < MantissaEnd; ++K) {
       const char C = Number[K];
-      if (C == '.') { SeenPoint = true; continue; }
-      if (!SeenNonZero && C == '0') { if (SeenPoint) ++LeadingFractionZeros; continue; }
-      if (!SeenNonZero) SeenNonZero = true;
-      if (!SeenPoint) ++IntegerDigits;
+      if (C == '.') {
+        SeenPoint = true;
+        continue;
+      }
+      if (!SeenNonZero && C == '0') {
+        if (SeenPoint)
+          ++LeadingFractionZeros;
+        continue;
+      }
+      if (!SeenNonZero)
+        SeenNonZero = true;
+      if (!SeenPoint)
+        ++IntegerDigits;
     }
     Order = SeenNonZero ? (IntegerDigits > 0 ? IntegerDigits : -LeadingFractionZeros) : 0;
     long long Exponent = 0;
@@ -70,16 +89,21 @@ std::optional<double> ParseReal(std::string_view Text) {
     if (K < N) {
       ++K;
       bool ExponentNegative = false;
-      if (Number[K] == '+' || Number[K] == '-') ExponentNegative = Number[K++] == '-';
+      if (Number[K] == '+' || Number[K] == '-')
+        ExponentNegative = Number[K++] == '-';
       for (; K < N; ++K) {
-        if (Exponent < 1'000'000'000LL) Exponent = Exponent * 10 + (Number[K] - '0');
+        if (Exponent < 1'000'000'000LL)
+          Exponent = Exponent * 10 + (Number[K] - '0');
       }
-      if (ExponentNegative) Exponent = -Exponent;
+      if (ExponentNegative)
+        Exponent = -Exponent;
     }
-    if (Order + Exponent > 0) return std::nullopt;
+    if (Order + Exponent > 0)
+      return std::nullopt;
     return Negative ? -0.0 : 0.0;
   }
-  if (Error != std::errc() || End != Last) return std::nullopt;
+  if (Error != std::errc() || End != Last)
+    return std::nullopt;
   return Negative ? -Value : Value;
 }
 
@@ -88,14 +112,18 @@ double TextToReal(std::string_view Text) { return ParseReal(Text).value_or(0.0);
 std::optional<std::int32_t> ParseInteger(std::string_view Text) {
   const std::string_view Number = TrimSpaces(Text);
   std::size_t Start = 0;
-  if (!Number.empty() && Number[0] == '+') Start = 1;  // from_chars takes "-" only
-  if (Start == 1 && Number.size() > 1 && Number[1] == '-') return std::nullopt;
+  if (!Number.empty() && Number[0] == '+')
+    Start = 1; // from_chars takes "-" only
+  if (Start == 1 && Number.size() > 1 && Number[1] == '-')
+    return std::nullopt;
   const char* First = Number.data() + Start;
   const char* Last = Number.data() + Number.size();
-  if (First == Last) return std::nullopt;
+  if (First == Last)
+    return std::nullopt;
   std::int32_t Value = 0;
   const auto [End, Error] = std::from_chars(First, Last, Value, 10);
-  if (Error != std::errc() || End != Last) return std::nullopt;
+  if (Error != std::errc() || End != Last)
+    return std::nullopt;
   return Value;
 }
 
@@ -115,15 +143,23 @@ std::string RealToFixed(double Value, int Decimals, int MinWidth) {
   if (RoundUp) {
     std::size_t K = Digits.size();
     for (;;) {
-      if (K == 0) { Digits.insert(Digits.begin(), '1'); break; }
+      if (K == 0) {
+        Digits.insert(Digits.begin(), '1');
+        break;
+      }
       --K;
-      if (Digits[K] == '.') continue;
-      if (Digits[K] == '9') { Digits[K] = '0'; continue; }
+      if (Digits[K] == '.')
+        continue;
+      if (Digits[K] == '9') {
+        Digits[K] = '0';
+        continue;
+      }
       ++Digits[K];
       break;
     }
   }
-  if (Value < 0) Digits.insert(Digits.begin(), '-');
+  if (Value < 0)
+    Digits.insert(Digits.begin(), '-');
   if (static_cast<int>(Digits.size()) < MinWidth)
     Digits.insert(Digits.begin(), static_cast<std::size_t>(MinWidth) - Digits.size(), ' ');
   return Digits;

@@ -20,8 +20,10 @@ class TRepeatStyle : public QProxyStyle {
 public:
   int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
                 QStyleHintReturn* Return) const override {
-    if (Hint == SH_SpinBox_ClickAutoRepeatThreshold) return TSpinEdit::RepeatDelay;
-    if (Hint == SH_SpinBox_ClickAutoRepeatRate) return TSpinEdit::RepeatInterval;
+    if (Hint == SH_SpinBox_ClickAutoRepeatThreshold)
+      return TSpinEdit::RepeatDelay;
+    if (Hint == SH_SpinBox_ClickAutoRepeatRate)
+      return TSpinEdit::RepeatInterval;
     return QProxyStyle::styleHint(Hint, Option, Widget, Return);
   }
 };
@@ -33,7 +35,8 @@ TSpinEdit::TSpinEdit(QWidget* Parent) : QAbstractSpinBox(Parent) {
   Style->setParent(this);
   setStyle(Style);
   connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
-    if (OnChange) TApplication::HandleEvent(OnChange);
+    if (OnChange)
+      TApplication::HandleEvent(OnChange);
   });
 }
 
@@ -44,7 +47,8 @@ int TSpinEdit::Value() const {
 void TSpinEdit::SetValue(long long NewValue) {
   const long long Clamped = std::clamp<long long>(NewValue, MinValue, MaxValue);
   const QString NewText = QString::number(Clamped);
-  if (NewText == lineEdit()->text()) return;
+  if (NewText == lineEdit()->text())
+    return;
   lineEdit()->setText(NewText);
 }
 
@@ -59,9 +63,12 @@ QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
 bool TSpinEdit::IsAccepted(const QString& Typed) const {
   const QString Separator = locale().decimalPoint();
   for (const QChar C : Typed) {
-    if (C.isDigit() && C.unicode() < 128) continue;
-    if (C == QLatin1Char('+') || C == QLatin1Char('-')) continue;
-    if (Separator.contains(C)) continue;
+    if (C.isDigit() && C.unicode() < 128)
+      continue;
+    if (C == QLatin1Char('+') || C == QLatin1Char('-'))
+      continue;
+    if (Separator.contains(C))
+      continue;
     return false;
   }
   return true;
@@ -83,7 +90,9 @@ void TSpinEdit::keyPressEvent(QKeyEvent* Event) {
 
 void TSpinEdit::focusOutEvent(QFocusEvent* Event) {
   QAbstractSpinBox::focusOutEvent(Event);
-  if (!IsExitReason(Event->reason())) return;
+  if (!IsExitReason(Event->reason()))
+    return;
   const auto Typed = ParseInteger(lineEdit()->text().toStdString());
-  if (Typed && (*Typed < MinValue || *Typed > MaxValue)) SetValue(*Typed);
+  if (Typed && (*Typed < MinValue || *Typed > MaxValue))
+    SetValue(*Typed);
 }

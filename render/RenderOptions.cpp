@@ -16,13 +16,17 @@ namespace {
 std::optional<TImageFormat> FormatOf(const std::string& Path) {
   const auto Dot = Path.find_last_of('.');
   const auto Slash = Path.find_last_of('/');
-  if (Dot == std::string::npos || (Slash != std::string::npos && Dot < Slash)) return std::nullopt;
+  if (Dot == std::string::npos || (Slash != std::string::npos && Dot < Slash))
+    return std::nullopt;
   std::string Extension = Path.substr(Dot + 1);
   std::transform(Extension.begin(), Extension.end(), Extension.begin(),
                  [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
-  if (Extension == "png") return TImageFormat::Png;
-  if (Extension == "ppm") return TImageFormat::Ppm;
-  if (Extension == "bmp") return TImageFormat::Bmp;
+  if (Extension == "png")
+    return TImageFormat::Png;
+  if (Extension == "ppm")
+    return TImageFormat::Ppm;
+  if (Extension == "bmp")
+    return TImageFormat::Bmp;
   return std::nullopt;
 }
 
@@ -35,7 +39,8 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
   for (std::size_t I = 0; I < Arguments.size(); ++I) {
     std::string Name = Arguments[I];
     std::optional<std::string> Value;
-    if (const auto Equals = Name.find('='); Name.rfind("--", 0) == 0 && Equals != std::string::npos) {
+    if (const auto Equals = Name.find('=');
+        Name.rfind("--", 0) == 0 && Equals != std::string::npos) {
       Value = Name.substr(Equals + 1);
       Name.resize(Equals);
     }
@@ -43,7 +48,7 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
       Options.Help = true;
       continue;
     }
-    double* Number = Name == "--alfa" ? &Options.Alfa
+    double* Number = Name == "--alfa"   ? &Options.Alfa
                      : Name == "--beta" ? &Options.Beta
                      : Name == "--x1"   ? &Options.X1
                      : Name == "--x2"   ? &Options.X2

@@ -19,11 +19,12 @@ namespace {
 
 bool WritePpm(const QImage& Raster, const QString& Path) {
   QFile File(Path);
-  if (!File.open(QIODevice::WriteOnly)) return false;
-  const QByteArray Header =
-      QByteArray("P6\n") + QByteArray::number(Raster.width()) + ' ' +
-      QByteArray::number(Raster.height()) + "\n255\n";
-  if (File.write(Header) != Header.size()) return false;
+  if (!File.open(QIODevice::WriteOnly))
+    return false;
+  const QByteArray Header = QByteArray("P6\n") + QByteArray::number(Raster.width()) + ' ' +
+                            QByteArray::number(Raster.height()) + "\n255\n";
+  if (File.write(Header) != Header.size())
+    return false;
   QByteArray Row(3 * Raster.width(), Qt::Uninitialized);
   for (int Y = 0; Y < Raster.height(); ++Y) {
     const uchar* Bgr = Raster.constScanLine(Y);
@@ -32,7 +33,8 @@ bool WritePpm(const QImage& Raster, const QString& Path) {
       Row[3 * X + 1] = static_cast<char>(Bgr[3 * X + 1]);
       Row[3 * X + 2] = static_cast<char>(Bgr[3 * X]);
     }
-    if (File.write(Row) != Row.size()) return false;
+    if (File.write(Row) != Row.size())
+      return false;
   }
   return File.flush();
 }

@@ -14,8 +14,8 @@ namespace {
 
 double NumberOf(const TEdit* Edit) { return TextToReal(Edit->text().toStdString()); }
 
-TStaticText* Label(QWidget* Parent, const char* Caption, int Left, int Top, int Width,
-                   int Height, const char* Family, int FontHeight) {
+TStaticText* Label(QWidget* Parent, const char* Caption, int Left, int Top, int Width, int Height,
+                   const char* Family, int FontHeight) {
   auto* Text = new TStaticText(QString::fromUtf8(Caption), Parent);
   Place(Text, Left, Top, Width, Height);
   Text->setFont(DefinitionFont(Family, FontHeight));
@@ -36,7 +36,7 @@ TSpinEdit* Spin(QWidget* Parent, int Value, int Left, int Top, const char* Acces
   Field->MinValue = 1;
   Field->MaxValue = 89;
   Field->Increment = 5;
-  Field->SetValue(Value);  // no change event yet: OnChange is wired later
+  Field->SetValue(Value); // no change event yet: OnChange is wired later
   Field->setAccessibleName(QString::fromLatin1(AccessibleName));
   return Field;
 }
@@ -77,8 +77,10 @@ TControl_Panel::TControl_Panel() {
 
   Start_Button->OnClick = [this] { Construction(); };
   Exit_Button->OnClick = [this] { Exit(); };
-  for (TEdit* Field : {EditX1, EditX2, EditY1}) Field->OnExit = [this] { SetY2(); };
-  for (TSpinEdit* Field : {SpinEditAlfa, SpinEditBeta}) Field->OnChange = [this] { ChangeView(); };
+  for (TEdit* Field : {EditX1, EditX2, EditY1})
+    Field->OnExit = [this] { SetY2(); };
+  for (TSpinEdit* Field : {SpinEditAlfa, SpinEditBeta})
+    Field->OnChange = [this] { ChangeView(); };
   OnCreate = [this] { SetDraw3D(); };
 }
 
@@ -125,8 +127,8 @@ void TControl_Panel::SetY2() {
   Draw3D->X1 = NumberOf(EditX1);
   Draw3D->X2 = NumberOf(EditX2);
   Draw3D->Y1 = NumberOf(EditY1);
-  Draw3D->Y2 = WindowTop(Draw3D->X1, Draw3D->X2, Draw3D->Y1, Draw3D->ClientWidth(),
-                         Draw3D->ClientHeight());
+  Draw3D->Y2 =
+      WindowTop(Draw3D->X1, Draw3D->X2, Draw3D->Y1, Draw3D->ClientWidth(), Draw3D->ClientHeight());
   EditY2->setText(QString::fromStdString(RealToFixed(Draw3D->Y2, 2, 4)));
   EditY2->show();
 }

@@ -27,11 +27,11 @@ public:
   TSpinEdit* SpinEditBeta;
 
   // Event handlers.
-  void SetDraw3D();     // creation: creates and prepares the view window
-  void Construction();  // Start: read everything and draw
-  void ChangeView();    // either angle changed: redraw with the new angles
-  void SetY2();         // left a window field: compute and show the top edge
-  void Exit();          // Exit: hide the view and end at once
+  void SetDraw3D();    // creation: creates and prepares the view window
+  void Construction(); // Start: read everything and draw
+  void ChangeView();   // either angle changed: redraw with the new angles
+  void SetY2();        // left a window field: compute and show the top edge
+  void Exit();         // Exit: hide the view and end at once
 };
 
 // The viewing angles in degrees, as last read from the spin edits.

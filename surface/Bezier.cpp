@@ -17,13 +17,17 @@ double Bernstein(int K, double T) {
 // (B_i(u) * c) * B_j(v), accumulated from zero in that order.
 void SurfacePoint(TPoint3D& P, double U, double V) {
   double Bu[4], Bv[4];
-  for (int K = 0; K < 4; ++K) Bu[K] = Bernstein(K, U), Bv[K] = Bernstein(K, V);
+  for (int K = 0; K < 4; ++K)
+    Bu[K] = Bernstein(K, U), Bv[K] = Bernstein(K, V);
   double X = 0, Y = 0, Z = 0;
   for (int I = 0; I < 4; ++I)
-    for (int J = 0; J < 4; ++J) X += Bu[I] * ControlPoints[I][J].x * Bv[J];
+    for (int J = 0; J < 4; ++J)
+      X += Bu[I] * ControlPoints[I][J].x * Bv[J];
   for (int I = 0; I < 4; ++I)
-    for (int J = 0; J < 4; ++J) Y += Bu[I] * ControlPoints[I][J].y * Bv[J];
+    for (int J = 0; J < 4; ++J)
+      Y += Bu[I] * ControlPoints[I][J].y * Bv[J];
   for (int I = 0; I < 4; ++I)
-    for (int J = 0; J < 4; ++J) Z += Bu[I] * ControlPoints[I][J].z * Bv[J];
+    for (int J = 0; J < 4; ++J)
+      Z += Bu[I] * ControlPoints[I][J].z * Bv[J];
   P = {X, Y, Z};
 }

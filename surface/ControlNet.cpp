@@ -14,5 +14,6 @@ void LoadControlPoints() {
       {-100, 50, 50, -100},
   };
   for (int I = 0; I < 4; ++I)
-    for (int J = 0; J < 4; ++J) ControlPoints[I][J] = {ColumnX[J], RowY[I], Height[I][J]};
+    for (int J = 0; J < 4; ++J)
+      ControlPoints[I][J] = {ColumnX[J], RowY[I], Height[I][J]};
 }

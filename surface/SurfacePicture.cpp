@@ -36,11 +36,13 @@ void DrawSurface(TDraw3D& View, double Alfa, double Beta) {
   View.SetAxonometry(Alfa, Beta);
 
   for (int I = 0; I < 4; ++I) {
-    for (int J = 0; J < 4; ++J) View.Curve[J] = ControlPoints[I][J];
+    for (int J = 0; J < 4; ++J)
+      View.Curve[J] = ControlPoints[I][J];
     View.CanvasPolyLine3D(View.Curve, 4, Rows[0], Rows[1], Rows[2]);
   }
   for (int J = 0; J < 4; ++J) {
-    for (int I = 0; I < 4; ++I) View.Curve[I] = ControlPoints[I][J];
+    for (int I = 0; I < 4; ++I)
+      View.Curve[I] = ControlPoints[I][J];
     View.CanvasPolyLine3D(View.Curve, 4, Columns[0], Columns[1], Columns[2]);
   }
 
