@@ -3,6 +3,7 @@
 #include "FloatError.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 // The axis images come from the trace triangle of the picture plane, the
@@ -29,12 +30,13 @@ double Cosine(const TPoint3D& P, const TPoint3D& Q) {
   return CheckedDivide(CheckedDivide(Dot(P, Q), Length(P)), Length(Q));
 }
 
-// sqrt(1 - c^2) for a cosine c. Where the true value is 0 (an axis image
-// that degenerates to a point, reduced angle exactly 90) rounding can leave
-// the argument a few units below zero; that is zero, not a fault.
+// sqrt(1 - c^2) for a cosine c. Where the true value is 0 (two axis images
+// collinear: reduced angle exactly 90) rounding leaves the argument a few
+// units of rounding either side of zero. Below zero would be a fault, above
+// it the square root would blow that noise up to about 1e-8; both are zero.
 double Sine(double C) {
   double Argument = 1.0 - C * C;
-  if (Argument < 0.0 && Argument > -1e-12)
+  if (std::fabs(Argument) <= 8 * std::numeric_limits<double>::epsilon())
     Argument = 0.0;
   return CheckedSqrt(Argument);
 }
