@@ -17,6 +17,13 @@
 
 namespace {
 
+// Qt's own diagnostics (a missing runtime directory, say) are no concern of
+// a renderer's user; standard error carries only our messages.
+void QuietQt(QtMsgType Type, const QMessageLogContext&, const QString& Message) {
+  if (Type == QtCriticalMsg || Type == QtFatalMsg)
+    std::fprintf(stderr, "quillmesh-render: %s\n", Message.toLocal8Bit().constData());
+}
+
 bool WritePpm(const QImage& Raster, const QString& Path) {
   QFile File(Path);
   if (!File.open(QIODevice::WriteOnly))
@@ -66,6 +73,7 @@ int main(int argc, char** argv) {
   // The view window is a widget, which needs an application object; the
   // offscreen platform gives one without a display, and no window is shown.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QuietQt);
   int QtArgc = 1;
   QApplication App(QtArgc, argv);
 

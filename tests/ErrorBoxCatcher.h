@@ -2,6 +2,8 @@
 // Records and dismisses every modal message box that appears while it
 // exists: boxes run their own loop, in which the catcher's timer fires.
 
+#include "QtPrinters.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>

@@ -3,6 +3,7 @@
 // read its pixels.
 
 #include "Graph3d_2005.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,128 @@
+// The headless renderer as a user runs it: a separate process, its files,
+// its exit codes and its messages.
+
+#include "ControlNet.h"
+#include "SurfacePicture.h"
+#include "ViewFixture.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct TRun {
+  int Code;
+  QString Out, Err;
+};
+
+TRun Render(const QStringList& Arguments) {
+  QProcess Process;
+  QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+  Environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // it must need no display
+  Environment.remove(QStringLiteral("DISPLAY"));
+  Process.setProcessEnvironment(Environment);
+  Process.start(QStringLiteral(QUILLMESH_RENDER), Arguments);
+  EXPECT_TRUE(Process.waitForFinished(30000));
+  return {Process.exitStatus() == QProcess::NormalExit ? Process.exitCode() : -1,
+          QString::fromUtf8(Process.readAllStandardOutput()),
+          QString::fromUtf8(Process.readAllStandardError())};
+}
+
+// The picture drawn in this process, as Start draws it.
+QImage Expected(double Alfa, double Beta, double X1, double X2, double Y1) {
+  TDraw3D View;
+  View.SetCanvasSize(500, 505);
+  View.Image->Canvas.Pen.Width = 2;
+  View.X1 = X1;
+  View.X2 = X2;
+  View.Y1 = Y1;
+  LoadControlPoints();
+  View.ClearCanvas(255, 255, 255);
+  DrawSurface(View, Alfa, Beta);
+  ControlPoints = {};
+  return View.Image->Bitmap.Image().convertToFormat(QImage::Format_RGB888);
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+  QString File(const char* Name) const { return Dir.filePath(QString::fromLatin1(Name)); }
+  QTemporaryDir Dir;
+};
+
+TEST_F(RenderTest, WritesThePictureInEachFormat) {
+  const QImage Reference = Expected(20, 30, -300, 300, -200);
+  for (const char* Name : {"picture.png", "picture.ppm", "picture.bmp", "PICTURE.PNG"}) {
+    SCOPED_TRACE(Name);
+    const TRun Run = Render({QStringLiteral("--output"), File(Name)});
+    EXPECT_EQ(Run.Code, 0) << Run.Err.toStdString();
+    const QImage Written(File(Name));
+    ASSERT_EQ(Written.size(), QSize(500, 505));
+    EXPECT_EQ(Written.convertToFormat(QImage::Format_RGB888), Reference);
+  }
+  QFile Ppm(File("picture.ppm"));
+  ASSERT_TRUE(Ppm.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Ppm.read(15), QByteArray("P6\n500 505\n255\n"));
+  EXPECT_EQ(Ppm.size(), 15 + 500 * 505 * 3);
+}
+
+TEST_F(RenderTest, OptionsChangeThePicture) {
+  const TRun Run = Render({QStringLiteral("--alfa=135"), QStringLiteral("--beta"),
+                           QStringLiteral("60"), QStringLiteral("--x1=-250.5"),
+                           QStringLiteral("--x2"), QStringLiteral("3e2"), QStringLiteral("--y1"),
+                           QStringLiteral("-180"), QStringLiteral("--output"), File("a.png")});
+  ASSERT_EQ(Run.Code, 0) << Run.Err.toStdString();
+  EXPECT_EQ(QImage(File("a.png")).convertToFormat(QImage::Format_RGB888),
+            Expected(135, 60, -250.5, 300, -180));
+  EXPECT_NE(Expected(135, 60, -250.5, 300, -180), Expected(20, 30, -300, 300, -200));
+}
+
+TEST_F(RenderTest, FaultIsReportedAndNoFileWritten) {
+  const std::pair<QStringList, const char*> Cases[] = {
+      {{QStringLiteral("--alfa"), QStringLiteral("0")}, "Floating point division by zero.\n"},
+      {{QStringLiteral("--x1"), QStringLiteral("300")}, "Floating point division by zero.\n"},
+      {{QStringLiteral("--x1"), QStringLiteral("-1e-300"), QStringLiteral("--x2"),
+        QStringLiteral("1e-300"), QStringLiteral("--y1"), QStringLiteral("0")},
+       "Invalid floating point operation.\n"},
+      {{QStringLiteral("--x1"), QStringLiteral("-1e308"), QStringLiteral("--x2"),
+        QStringLiteral("1e308")},
+       "Floating point overflow.\n"},
+  };
+  for (const auto& [Arguments, Message] : Cases) {
+    SCOPED_TRACE(Message);
+    const TRun Run = Render(Arguments + QStringList{QStringLiteral("--output"), File("f.png")});
+    EXPECT_EQ(Run.Code, 1);
+    EXPECT_EQ(Run.Err, QString::fromLatin1(Message));
+    EXPECT_FALSE(QFile::exists(File("f.png")));
+  }
+}
+
+TEST_F(RenderTest, UsageErrors) {
+  const QStringList Cases[] = {
+      {QStringLiteral("--zoom"), QStringLiteral("2"), QStringLiteral("--output"), File("u.png")},
+      {QStringLiteral("--alfa"), QStringLiteral("abc"), QStringLiteral("--output"), File("u.png")},
+      {QStringLiteral("--alfa"), QStringLiteral("1e999"), QStringLiteral("--output"),
+       File("u.png")},
+      {QStringLiteral("--alfa"), QStringLiteral("20")},
+      {QStringLiteral("--output"), File("u.jpg")},
+      {QStringLiteral("--output")},
+  };
+  for (const QStringList& Arguments : Cases) {
+    SCOPED_TRACE(Arguments.join(QLatin1Char(' ')).toStdString());
+    const TRun Run = Render(Arguments);
+    EXPECT_EQ(Run.Code, 2);
+    EXPECT_EQ(Run.Err.count(QLatin1Char('\n')), 1) << Run.Err.toStdString();
+    EXPECT_TRUE(Run.Err.startsWith(QStringLiteral("quillmesh-render: ")));
+    EXPECT_TRUE(Run.Out.isEmpty());
+  }
+  EXPECT_FALSE(QFile::exists(File("u.png")));
+}
+
+TEST_F(RenderTest, HelpPrintsTheUsage) {
+  const TRun Run = Render({QStringLiteral("--help")});
+  EXPECT_EQ(Run.Code, 0);
+  EXPECT_TRUE(Run.Out.startsWith(QStringLiteral("usage: quillmesh-render")));
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+#include "SurfacePicture.h"
+#include "ControlNet.h"
+#include "FloatError.h"
+#include "ViewFixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+constexpr TRgb White{255, 255, 255}, Red{200, 0, 0}, Green{0, 180, 0}, Blue{0, 0, 200};
+
+// Counts the paint events the image receives.
+class TPaintCounter : public QObject {
+public:
+  int Paints = 0;
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::Paint)
+      ++Paints;
+    return false;
+  }
+};
+
+class SurfacePictureTest : public ViewFixture {
+protected:
+  SurfacePictureTest() {
+    LoadControlPoints();
+    View.X1 = -300;
+    View.X2 = 300;
+    View.Y1 = -200;
+    View.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&View));
+    View.Image->installEventFilter(&Counter);
+  }
+  ~SurfacePictureTest() override { ControlPoints = {}; }
+
+  TFloatFault FaultOf(double Alfa, double Beta) {
+    try {
+      DrawSurface(View, Alfa, Beta);
+    } catch (const EFloatError& Error) {
+      return Error.Fault();
+    }
+    ADD_FAILURE() << "no fault";
+    return {};
+  }
+
+  TPaintCounter Counter;
+};
+
+TEST_F(SurfacePictureTest, DefaultPicture) {
+  DrawSurface(View, 20, 30);
+  EXPECT_EQ(View.Y2, 406.0);
+  EXPECT_GE(Counter.Paints, 1); // repainted at once
+
+  // Where the corners of the net land.
+  const std::pair<TPoint3D, std::pair<int, int>> Corners[] = {{{-150, -150, 150}, {175, 150}},
+                                                              {{150, -150, 10}, {90, 368}},
+                                                              {{-150, 150, -100}, {410, 373}},
+                                                              {{150, 150, -100}, {325, 491}}};
+  for (const auto& [Point, Pixel] : Corners) {
+    const TPair Q = View.Project(Point);
+    EXPECT_EQ(View.ScreenX(Q.first), Pixel.first);
+    EXPECT_EQ(View.ScreenY(Q.second), Pixel.second);
+    // The mesh passes through the corners and is drawn last, over the net.
+    EXPECT_EQ(PixelAt(View, Pixel.first, Pixel.second), Blue);
+  }
+
+  // Only the four colours, all present, and nothing outside the net's
+  // extent (the 2-pixel pen may spill one pixel up and left).
+  const auto Counts = Histogram(View);
+  EXPECT_EQ(Counts.size(), 4u);
+  for (const TRgb& Colour : {White, Red, Green, Blue})
+    EXPECT_GT(Counts.count(Colour), 0u);
+  for (const auto& [X, Y] : Painted(View)) {
+    ASSERT_GE(X, 89);
+    ASSERT_LE(X, 411);
+    ASSERT_GE(Y, 80);
+    ASSERT_LE(Y, 492);
+  }
+
+  // The loops ran 21 times each by repeated addition, and the working
+  // array holds the last curve of constant v (v = 1 plus a rounding error).
+  EXPECT_EQ(View.ParamU, 1.0500000000000003);
+  EXPECT_EQ(View.ParamV, 1.0500000000000003);
+  EXPECT_EQ(View.StepU, 0.05);
+  EXPECT_NEAR(View.Curve[0].x, 150, 1e-9);
+  EXPECT_NEAR(View.Curve[0].y, -150, 1e-9);
+  EXPECT_NEAR(View.Curve[20].x, 150, 1e-9);
+  EXPECT_NEAR(View.Curve[20].y, 150, 1e-9);
+  EXPECT_EQ(View.Curve[21].x, 0); // never written
+}
+
+TEST_F(SurfacePictureTest, ZeroNetCollapsesEveryCurveToTheOrigin) {
+  ControlPoints = {};
+  DrawSurface(View, 20, 30);
+  TPixelSet BluePixels;
+  for (const auto& [X, Y] : Painted(View))
+    if (PixelAt(View, X, Y) == Blue)
+      BluePixels.insert({X, Y});
+  EXPECT_EQ(BluePixels, (TPixelSet{{250, 338}}));
+}
+
+TEST_F(SurfacePictureTest, ZeroWindowFailsBeforeDrawing) {
+  View.X1 = View.X2 = View.Y1 = 0;
+  EXPECT_EQ(FaultOf(20, 30), TFloatFault::DivisionByZero);
+  EXPECT_TRUE(Painted(View).empty());
+  EXPECT_EQ(Counter.Paints, 0);
+}
+
+TEST_F(SurfacePictureTest, ZeroAngleFailsAfterTheWindowIsSet) {
+  EXPECT_EQ(FaultOf(0, 30), TFloatFault::DivisionByZero);
+  EXPECT_EQ(View.Y2, 406.0);
+  EXPECT_EQ(View.OffsetX, 250.0);
+  EXPECT_TRUE(Painted(View).empty());
+  EXPECT_EQ(Counter.Paints, 0);
+}
+
+TEST_F(SurfacePictureTest, FaultMidwayKeepsWhatWasDrawn) {
+  // A point beyond the pixel range in the last row of the net: three red
+  // rows are drawn, then the picture is abandoned.
+  ControlPoints[3][3] = {1e12, 0, 0};
+  EXPECT_EQ(FaultOf(20, 30), TFloatFault::InvalidOperation);
+  const auto Counts = Histogram(View);
+  EXPECT_GT(Counts.count(Red), 0u);
+  EXPECT_EQ(Counts.count(Green), 0u);
+  EXPECT_EQ(Counts.count(Blue), 0u);
+  EXPECT_EQ(Counter.Paints, 0);
+}
+
+TEST_F(SurfacePictureTest, DescribesThePictureForScreenReaders) {
+  DrawSurface(View, 25, 30);
+  const QString Description = View.Image->accessibleDescription();
+  EXPECT_TRUE(Description.contains(QStringLiteral("horizontal angle of 25")))
+      << Description.toStdString();
+  EXPECT_TRUE(Description.contains(QStringLiteral("y from -200 to 406")))
+      << Description.toStdString();
+}
+
+} // namespace
