@@ -6,6 +6,8 @@
 #include "NumberText.h"
 #include "SurfacePicture.h"
 
+#include <utility>
+
 TControl_Panel* Control_Panel = nullptr;
 double Alfa = 0;
 double Beta = 0;
@@ -75,6 +77,27 @@ TControl_Panel::TControl_Panel() {
   SpinEditAlfa = Spin(this, 20, 104, 32, "Horizontal angle");
   SpinEditBeta = Spin(this, 30, 104, 56, "Vertical angle");
 
+  // The definition's names, for accessibility tools and tests to find them by.
+  const std::pair<QWidget*, const char*> Names[] = {{Start_Button, "Start_Button"},
+                                                    {StaticText10, "StaticText10"},
+                                                    {StaticText14, "StaticText14"},
+                                                    {StaticText15, "StaticText15"},
+                                                    {StaticText16, "StaticText16"},
+                                                    {EditX1, "EditX1"},
+                                                    {EditX2, "EditX2"},
+                                                    {EditY1, "EditY1"},
+                                                    {EditY2, "EditY2"},
+                                                    {Exit_Button, "Exit_Button"},
+                                                    {StaticText4, "StaticText4"},
+                                                    {StaticText5, "StaticText5"},
+                                                    {StaticText11, "StaticText11"},
+                                                    {StaticText12, "StaticText12"},
+                                                    {SpinEditAlfa, "SpinEditAlfa"},
+                                                    {SpinEditBeta, "SpinEditBeta"}};
+  for (const auto& [Control, Name] : Names)
+    Control->setObjectName(QString::fromLatin1(Name));
+  setObjectName(QStringLiteral("Control_Panel"));
+
   Start_Button->OnClick = [this] { Construction(); };
   Exit_Button->OnClick = [this] { Exit(); };
   for (TEdit* Field : {EditX1, EditX2, EditY1})
@@ -86,6 +109,7 @@ TControl_Panel::TControl_Panel() {
 
 void TControl_Panel::SetDraw3D() {
   Application().CreateForm(Draw3D);
+  Draw3D->setObjectName(QStringLiteral("Draw3D"));
   Draw3D->SetCaption(QStringLiteral("Orthographical Axonometry of Parametric Surface"));
   Draw3D->SetClientSize(500, 505);
   Draw3D->SetCanvasSize(500, 505);

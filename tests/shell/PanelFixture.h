@@ -1,0 +1,60 @@
+#pragma once
+// The program as it stands after start: the control panel created through
+// the application (which creates and prepares the view window), both shown.
+
+#include "Application.h"
+#include "ControlNet.h"
+#include "ControlPanel.h"
+#include "ErrorBoxCatcher.h"
+#include "Graph3d_2005.h"
+#include "SurfacePicture.h"
+#include "ViewFixture.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+class PanelFixture : public ::testing::Test {
+protected:
+  PanelFixture() {
+    Application().CreateForm(Control_Panel);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(Control_Panel));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(Draw3D));
+  }
+  ~PanelFixture() override {
+    Application().DestroyForms();
+    Alfa = Beta = 0;
+    ControlPoints = {};
+  }
+
+  // The picture that Start draws for these inputs, made in a view of its own.
+  static QImage Reference(double Angle1, double Angle2, double X1 = -300, double X2 = 300,
+                          double Y1 = -200) {
+    const TControlNet Saved = ControlPoints;
+    TDraw3D View;
+    View.SetCanvasSize(500, 505);
+    View.Image->Canvas.Pen.Width = 2;
+    View.X1 = X1;
+    View.X2 = X2;
+    View.Y1 = Y1;
+    LoadControlPoints();
+    View.ClearCanvas(255, 255, 255);
+    DrawSurface(View, Angle1, Angle2);
+    ControlPoints = Saved;
+    return View.Image->Bitmap.Image().copy();
+  }
+
+  static QImage Shown() { return Draw3D->Image->Bitmap.Image().copy(); }
+
+  static void TypeInto(QWidget* Field, const QString& Text) {
+    QTest::mouseClick(Field, Qt::LeftButton);
+    Field->findChild<QLineEdit*>() ? Field->findChild<QLineEdit*>()->selectAll()
+                                   : static_cast<QLineEdit*>(Field)->selectAll();
+    QTest::keyClicks(Field, Text);
+  }
+
+  static bool IsWhite(const QImage& Picture) {
+    QImage White(Picture.size(), Picture.format());
+    White.fill(Qt::white);
+    return Picture == White;
+  }
+};
