@@ -3,6 +3,7 @@
 #include "Application.h"
 
 #include <QFocusEvent>
+#include <QFontMetrics>
 
 void Place(QWidget* Control, int Left, int Top, int Width, int Height) {
   Control->setGeometry(Left, Top, Width, Height);
@@ -29,4 +30,14 @@ void TEdit::focusOutEvent(QFocusEvent* Event) {
 
 TStaticText::TStaticText(const QString& Caption, QWidget* Parent) : QLabel(Caption, Parent) {
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TStaticText::FitWidth() {
+  QFont Narrow = font();
+  for (int Stretch = 100; Stretch >= 50; Stretch -= 2) {
+    Narrow.setStretch(Stretch);
+    if (QFontMetrics(Narrow).horizontalAdvance(text()) < width())
+      break;
+  }
+  setFont(Narrow);
 }

@@ -32,4 +32,9 @@ protected:
 class TStaticText : public QLabel {
 public:
   TStaticText(const QString& Caption, QWidget* Parent);
+
+  // The substitutes for the named fonts are often wider than the originals;
+  // rather than clip the caption, narrow the font (same pixel height) until
+  // it fits the control's width.
+  void FitWidth();
 };

@@ -33,17 +33,19 @@ void TForm::resizeEvent(QResizeEvent* Event) {
 TPanel::TPanel(QWidget* Parent) : QWidget(Parent) {}
 
 void TPanel::paintEvent(QPaintEvent*) {
-  // Raised bevel: light along the top and left, shadow along the bottom
-  // and right. The face is the classic button face.
+  // Raised bevel: shadow along the bottom and right, light along the top
+  // and left. The light is drawn last, so the whole top row and left column
+  // are light: those are the only parts an image inside the bevel leaves
+  // in view when it grows past the panel.
   QPainter Painter(this);
   const QRect Area = rect();
   Painter.fillRect(Area, QColor(0xd4, 0xd0, 0xc8));
-  Painter.setPen(Qt::white);
-  Painter.drawLine(Area.topLeft(), Area.topRight());
-  Painter.drawLine(Area.topLeft(), Area.bottomLeft());
   Painter.setPen(QColor(0x80, 0x80, 0x80));
   Painter.drawLine(Area.bottomLeft(), Area.bottomRight());
   Painter.drawLine(Area.topRight(), Area.bottomRight());
+  Painter.setPen(Qt::white);
+  Painter.drawLine(Area.topLeft(), Area.topRight());
+  Painter.drawLine(Area.topLeft(), Area.bottomLeft());
 }
 
 void TPanel::resizeEvent(QResizeEvent* Event) {

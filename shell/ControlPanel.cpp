@@ -6,6 +6,9 @@
 #include "NumberText.h"
 #include "SurfacePicture.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
+
 #include <utility>
 
 TControl_Panel* Control_Panel = nullptr;
@@ -21,7 +24,17 @@ TStaticText* Label(QWidget* Parent, const char* Caption, int Left, int Top, int 
   auto* Text = new TStaticText(QString::fromUtf8(Caption), Parent);
   Place(Text, Left, Top, Width, Height);
   Text->setFont(DefinitionFont(Family, FontHeight));
+  Text->FitWidth();
   return Text;
+}
+
+// A symbol font is addressed in its own encoding, where the copyright sign
+// sits at 0xE3 (0xA9 there is a heart). Where fontconfig has no symbol font
+// to offer, the substitute takes the sign as Unicode.
+QString CopyrightSign(const QFont& Font) {
+  const QString Family = QFontInfo(Font).family();
+  const bool Symbolic = QFontDatabase::writingSystems(Family).contains(QFontDatabase::Symbol);
+  return Symbolic ? QStringLiteral("\u00e3") : QStringLiteral("\u00a9");
 }
 
 TEdit* Edit(QWidget* Parent, const char* Text, int Left, int Top, int Width, int Height,
@@ -72,7 +85,8 @@ TControl_Panel::TControl_Panel() {
   Exit_Button = Button(this, "Exit", 242, 85, 40);
   StaticText4 = Label(this, "Horizont. Angle", 7, 33, 94, 20, Sans, 15);
   StaticText5 = Label(this, "Vertical Angle", 7, 59, 87, 20, Sans, 15);
-  StaticText11 = Label(this, "\u00a9", 7, 84, 11, 15, "Symbol", 9);
+  StaticText11 = Label(this, "", 7, 84, 11, 15, "Symbol", 9);
+  StaticText11->setText(CopyrightSign(StaticText11->font()));
   StaticText12 = Label(this, "Quillmesh 2026", 20, 84, 74, 15, "Small Fonts", 9);
   SpinEditAlfa = Spin(this, 20, 104, 32, "Horizontal angle");
   SpinEditBeta = Spin(this, 30, 104, 56, "Vertical angle");

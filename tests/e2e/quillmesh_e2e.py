@@ -1,0 +1,298 @@
+#!/usr/bin/python3
+"""End-to-end checks of the real program on a virtual X display.
+
+Usage: quillmesh_e2e.py CASE BINARY_DIR
+
+Starts Xvfb, runs BINARY_DIR/quillmesh on it, drives it with xdotool, reads
+the screen with ImageMagick and the controls' texts through the
+accessibility bus. Without a window manager a window's client area lands
+exactly where the program put it.
+"""
+
+import ctypes
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+PANEL_TITLE = "Quillmesh - Control Panel"
+VIEW_TITLE = "Orthographical Axonometry of Parametric Surface"
+PANEL_AT = (28, 92)
+VIEW_AT = (350, 90)
+RASTER = (500, 505)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    check(number, "Xvfb did not start")
+    return server, ":" + number
+
+
+def run(display, *command):
+    return subprocess.run(command, env=dict(os.environ, DISPLAY=display), check=True,
+                          capture_output=True, text=True).stdout
+
+
+def find_window(display, title, timeout=15):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
+                                env=dict(os.environ, DISPLAY=display), capture_output=True,
+                                text=True)
+        ids = result.stdout.split()
+        if ids:
+            return ids[0]
+        time.sleep(0.1)
+    raise Failure("no window titled %r" % title)
+
+
+def geometry(display, window):
+    values = {}
+    for line in run(display, "xdotool", "getwindowgeometry", "--shell", window).split():
+        key, _, value = line.partition("=")
+        values[key] = int(value)
+    return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+
+def read_ppm(data):
+    """(width, height, rgb bytes) of a binary P6 image."""
+    fields, position = [], 0
+    while len(fields) < 4:
+        while data[position:position + 1].isspace():
+            position += 1
+        start = position
+        while not data[position:position + 1].isspace():
+            position += 1
+        fields.append(data[start:position])
+    check(fields[0] == b"P6" and fields[3] == b"255", "not an 8-bit P6 image")
+    width, height = int(fields[1]), int(fields[2])
+    pixels = data[position + 1:position + 1 + 3 * width * height]
+    return width, height, pixels
+
+
+def screen_region(display, left, top, width, height):
+    data = subprocess.run(["import", "-display", display, "-window", "root", "-crop",
+                           "%dx%d+%d+%d" % (width, height, left, top), "+repage", "-depth", "8",
+                           "ppm:-"],
+                          check=True, capture_output=True).stdout
+    w, h, pixels = read_ppm(data)
+    check((w, h) == (width, height), "screenshot is %dx%d" % (w, h))
+    return pixels
+
+
+def rendered(binary_dir, *options):
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "picture.ppm")
+        subprocess.run([os.path.join(binary_dir, "quillmesh-render"), *options, "--output", path],
+                       check=True)
+        with open(path, "rb") as picture:
+            return read_ppm(picture.read())
+
+
+def crop(image, left, top, width, height):
+    w, _, pixels = image
+    rows = [pixels[3 * ((top + y) * w + left):3 * ((top + y) * w + left + width)]
+            for y in range(height)]
+    return b"".join(rows)
+
+
+def differing_pixels(a, b):
+    return sum(1 for k in range(0, len(a), 3) if a[k:k + 3] != b[k:k + 3])
+
+
+def wait_until(condition, timeout=10, message="timed out"):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if condition():
+            return
+        time.sleep(0.05)
+    raise Failure(message)
+
+
+def close_gracefully(display, window):
+    """Asks the window to close, as a window manager's close button does."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    connection = x11.XOpenDisplay(display.encode())
+    check(connection, "cannot open display")
+    protocols = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+    delete = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+    event = Event()
+    event.client.type = 33  # ClientMessage
+    event.client.window = int(window)
+    event.client.message_type = protocols
+    event.client.format = 32
+    event.client.data[0] = delete
+    event.client.data[1] = 0  # CurrentTime
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.c_void_p]
+    x11.XSendEvent(connection, int(window), 0, 0, ctypes.byref(event))
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XFlush(connection)
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay(connection)
+
+
+def click(display, x, y):
+    run(display, "xdotool", "mousemove", str(x), str(y), "click", "1")
+
+
+def start_program(binary_dir, display, accessible=False):
+    environment = dict(os.environ, DISPLAY=display)
+    environment.pop("QT_QPA_PLATFORM", None)
+    if accessible:
+        environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    return subprocess.Popen([os.path.join(binary_dir, "quillmesh")], env=environment)
+
+
+def case_startup(binary_dir, display):
+    program = start_program(binary_dir, display)
+    try:
+        panel = find_window(display, PANEL_TITLE)
+        view = find_window(display, VIEW_TITLE)
+        check(geometry(display, view) == VIEW_AT + RASTER,
+              "view client area is %r" % (geometry(display, view),))
+        check(geometry(display, panel)[:2] == PANEL_AT,
+              "panel is at %r" % (geometry(display, panel)[:2],))
+        time.sleep(0.5)
+        pixels = screen_region(display, *VIEW_AT, *RASTER)
+        check(pixels == b"\xff" * len(pixels), "the view's client area is not all white")
+
+        # Closing the panel only hides it; closing the view ends the program.
+        close_gracefully(display, panel)
+        time.sleep(0.5)
+        check(program.poll() is None, "closing the panel ended the program")
+        close_gracefully(display, view)
+        program.wait(timeout=10)
+        check(program.returncode == 0, "exit code %d" % program.returncode)
+    finally:
+        if program.poll() is None:
+            program.kill()
+
+
+def accessible_text(name, timeout=10):
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+
+    def search(node):
+        try:
+            if node.get_name() == name and node.get_text_iface():
+                return node.get_text_iface().get_text(0, -1)
+            for index in range(node.get_child_count()):
+                found = search(node.get_child_at_index(index))
+                if found is not None:
+                    return found
+        except Exception:
+            return None
+        return None
+
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        desktop = Atspi.get_desktop(0)
+        for index in range(desktop.get_child_count()):
+            application = desktop.get_child_at_index(index)
+            if application is not None and application.get_name() == "quillmesh":
+                found = search(application)
+                if found is not None:
+                    return found
+        time.sleep(0.2)
+    raise Failure("no accessible control named %r" % name)
+
+
+def case_commands(binary_dir, display):
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+    Atspi.get_desktop(0)  # brings up the accessibility bus before the program asks for it
+
+    program = start_program(binary_dir, display, accessible=True)
+    try:
+        find_window(display, PANEL_TITLE)
+        find_window(display, VIEW_TITLE)
+        time.sleep(0.5)
+        # The image sits inside the panel's one-pixel bevel, which hides its
+        # last column and row: the screen shows raster pixels 0..498 x 0..503.
+        shown = (VIEW_AT[0] + 1, VIEW_AT[1] + 1, RASTER[0] - 1, RASTER[1] - 1)
+
+        def expect_picture(*options):
+            expected = crop(rendered(binary_dir, *options), 0, 0, shown[2], shown[3])
+            last = [None]
+
+            def matches():
+                last[0] = differing_pixels(screen_region(display, *shown), expected)
+                return last[0] == 0
+            try:
+                wait_until(matches, message="")
+            except Failure:
+                raise Failure("screen differs from quillmesh-render %s in %d pixels"
+                              % (" ".join(options), last[0]))
+
+        panel_x, panel_y = PANEL_AT
+        click(display, panel_x + 197 + 19, panel_y + 85 + 10)  # Start
+        expect_picture()
+
+        click(display, panel_x + 104 + 49 - 7, panel_y + 32 + 5)  # up arrow of the horizontal angle
+        expect_picture("--alfa", "25")
+
+        click(display, panel_x + 193 + 20, panel_y + 33 + 10)  # EditX1
+        run(display, "xdotool", "key", "ctrl+a")
+        run(display, "xdotool", "type", "--", "-150")
+        run(display, "xdotool", "key", "Tab")
+        wait_until(lambda: accessible_text("Window top y") == "254.50",
+                   message="EditY2 shows %r" % accessible_text("Window top y"))
+
+        click(display, panel_x + 242 + 20, panel_y + 85 + 10)  # Exit
+        program.wait(timeout=10)
+        check(program.returncode == 0, "exit code %d" % program.returncode)
+    finally:
+        if program.poll() is None:
+            program.kill()
+
+
+def main():
+    case, binary_dir = sys.argv[1], sys.argv[2]
+    server, display = start_xvfb()
+    try:
+        {"startup": case_startup, "commands": case_commands}[case](binary_dir, display)
+    except Failure as failure:
+        print("FAILED: %s" % failure)
+        return 1
+    finally:
+        server.terminate()
+        server.wait()
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
