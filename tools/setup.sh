@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Sets up Quillmesh on Debian 12 and runs it, its tests or its benchmarks.
+#
+#   bash tools/setup.sh run     install what is missing, build, start the program
+#   bash tools/setup.sh test    install what is missing, build, run every test
+#   bash tools/setup.sh bench   install what is missing, build, run the benchmarks
+#   bash tools/setup.sh asan    the tests again, built with address and undefined-
+#                               behaviour sanitizers, plus a bounded fuzzing run
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+mode=${1:-run}
+case $mode in run | test | bench | asan) ;; *)
+  echo "usage: bash tools/setup.sh [run|test|bench|asan]" >&2
+  exit 2
+  ;;
+esac
+
+packages=(g++ make cmake qt6-base-dev)
+case $mode in
+test | asan)
+  packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick
+    python3-gi gir1.2-atspi-2.0 at-spi2-core dbus-daemon)
+  ;;
+bench) packages+=(libbenchmark-dev) ;;
+esac
+[[ $mode == asan ]] && packages+=(clang libclang-rt-14-dev)
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+  [[ $status == installed ]] || missing+=("$package")
+done
+if ((${#missing[@]})); then
+  echo "Installing missing Debian packages: ${missing[*]}"
+  sudo=()
+  ((EUID == 0)) || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+preset=default
+[[ $mode == asan ]] && preset=asan
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset"
+
+case $mode in
+run)
+  if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
+    echo "Quillmesh is built (build/quillmesh), but there is no display to show it on: run this from a desktop session, or try 'xvfb-run build/quillmesh'."
+    exit 1
+  fi
+  exec build/quillmesh
+  ;;
+test | asan) ctest --preset "$preset" ;;
+bench) build/bench/quillmesh-bench ;;
+esac
