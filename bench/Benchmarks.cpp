@@ -81,7 +81,8 @@ BENCHMARK(ChangeView)->Unit(benchmark::kMicrosecond);
 // program that only writes a white PNG of the same size, run side by side.
 void RunProcess(benchmark::State& State, std::vector<std::string> Arguments) {
   std::vector<char*> Argv;
-  for (std::string& Argument : Arguments) Argv.push_back(Argument.data());
+  for (std::string& Argument : Arguments)
+    Argv.push_back(Argument.data());
   Argv.push_back(nullptr);
   for (auto _ : State) {
     pid_t Child = 0;

@@ -9,7 +9,8 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-  if (argc < 2) return 2;
+  if (argc < 2)
+    return 2;
   std::unique_ptr<QApplication> App;
   if (argc < 3 || std::strcmp(argv[2], "--no-application") != 0) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -2,19 +2,34 @@
 
 #include <algorithm>
 
+void TDraw3D::PenLine(TPixelPoint From, TPixelPoint To, std::uint8_t R, std::uint8_t G,
+                      std::uint8_t B) {
+  TCanvas& Canvas = Image->Canvas;
+  Canvas.Pen.Color = R + 256 * G + 65536 * B;
+  Canvas.MoveTo(From.x, From.y);
+  Canvas.LineTo(To.x, To.y);
+}
+
 void TDraw3D::CanvasLine3D(const TPoint3D& From, const TPoint3D& To, std::uint8_t R, std::uint8_t G,
                            std::uint8_t B) {
   const TPixelPoint P1 = ToPixel(From);
   const TPixelPoint P2 = ToPixel(To);
-  TCanvas& Canvas = Image->Canvas;
-  Canvas.Pen.Color = R + 256 * G + 65536 * B;
-  Canvas.MoveTo(P1.x, P1.y);
-  Canvas.LineTo(P2.x, P2.y);
+  PenLine(P1, P2, R, G, B);
 }
 
+// One move-to and one line-to per segment. A point shared by two segments
+// is projected once; the order in which points are projected and segments
+// drawn, and so where a fault stops the line, is that of drawing the
+// segments one by one.
 void TDraw3D::CanvasPolyLine3D(const TPointArray& Points, std::uint16_t Count, std::uint8_t R,
                                std::uint8_t G, std::uint8_t B) {
   const std::size_t Used = std::min<std::size_t>(Count, Points.size());
-  for (std::size_t K = 0; K + 1 < Used; ++K)
-    CanvasLine3D(Points[K], Points[K + 1], R, G, B);
+  if (Used < 2)
+    return;
+  TPixelPoint From = ToPixel(Points[0]);
+  for (std::size_t K = 1; K < Used; ++K) {
+    const TPixelPoint To = ToPixel(Points[K]);
+    PenLine(From, To, R, G, B);
+    From = To;
+  }
 }

@@ -37,12 +37,19 @@ void TDraw3D::ClearCanvas(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
   const int H = Image->height();
   if (W <= 0 || H <= 0)
     return;
-  // Write the first row pixel by pixel, then copy it to the others: the
-  // same bytes as filling every pixel, a fraction of the work.
-  std::uint8_t* First = Image->Bitmap.ScanLine(0);
-  for (int X = 0; X < W; ++X)
-    Image->Bitmap.SetPixel(X, 0, R, G, B);
+  TBitmap& Raster = Image->Bitmap;
   const std::size_t RowBytes = 3 * static_cast<std::size_t>(W);
+  std::uint8_t* First = Raster.ScanLine(0);
+  // A grey (white above all) is one byte repeated; where the rows lie back
+  // to back that is a single fill of the whole raster.
+  if (R == G && G == B && Raster.BytesPerLine() == static_cast<int>(RowBytes) &&
+      W <= Raster.Width() && H <= Raster.Height()) {
+    std::memset(First, R, RowBytes * static_cast<std::size_t>(H));
+    return;
+  }
+  // Otherwise write the first row pixel by pixel and copy it to the others.
+  for (int X = 0; X < W; ++X)
+    Raster.SetPixel(X, 0, R, G, B);
   for (int Y = 1; Y < H; ++Y)
-    std::memcpy(Image->Bitmap.ScanLine(Y), First, RowBytes);
+    std::memcpy(Raster.ScanLine(Y), First, RowBytes);
 }

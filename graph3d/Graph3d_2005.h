@@ -54,6 +54,7 @@ public:
 
 private:
   TPixelPoint ToPixel(const TPoint3D& P) const;
+  void PenLine(TPixelPoint From, TPixelPoint To, std::uint8_t R, std::uint8_t G, std::uint8_t B);
 };
 
 // The top edge that makes world units square on a Width x Height area:

@@ -19,14 +19,12 @@ void TDraw3D::PixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uin
   const int Dx = P2.x - P1.x; // >= 0
   const int Dy = P2.y - P1.y;
 
+  // Both ends are on the raster, and so is every pixel between them.
   TBitmap& Raster = Image->Bitmap;
-  int RowIndex = P1.y;
-  std::uint8_t* Row = Raster.ScanLine(RowIndex);
-  // The scan line is fetched again only when the row changes.
+  std::uint8_t* const Base = Raster.ScanLine(0);
+  const std::ptrdiff_t Stride = Raster.BytesPerLine();
   auto Plot = [&](int X, int Y) {
-    if (Y != RowIndex)
-      Row = Raster.ScanLine(RowIndex = Y);
-    std::uint8_t* Pixel = Row + 3 * X;
+    std::uint8_t* Pixel = Base + Y * Stride + 3 * X;
     Pixel[0] = B;
     Pixel[1] = G;
     Pixel[2] = R;
@@ -52,31 +50,27 @@ void TDraw3D::PixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uin
   } else {
     const int M = Dy > 0 ? Dy : -Dy;
     const int S = Dy > 0 ? 1 : -1;
+    // The minor step is taken when e is strictly positive. It is written as
+    // arithmetic rather than a branch: along a line its pattern is too
+    // irregular for the branch predictor.
     if (M > Dx) {
-      // Steep: one row per step; a column step when the midpoint lies left
-      // of the line (e strictly positive).
+      // Steep: one row per step, a column step when e > 0.
       int E = 2 * Dx - M;
       while (Y != P2.y) {
         Y += S;
-        if (E > 0) {
-          ++X;
-          E += 2 * (Dx - M);
-        } else {
-          E += 2 * Dx;
-        }
+        const int Step = E > 0;
+        X += Step;
+        E += 2 * Dx - 2 * M * Step;
         Plot(X, Y);
       }
     } else {
-      // Shallow: one column per step; a row step when e is strictly positive.
+      // Shallow: one column per step, a row step when e > 0.
       int E = 2 * M - Dx;
       while (X < P2.x) {
         ++X;
-        if (E > 0) {
-          Y += S;
-          E += 2 * (M - Dx);
-        } else {
-          E += 2 * M;
-        }
+        const int Step = E > 0;
+        Y += S * Step;
+        E += 2 * M - 2 * Dx * Step;
         Plot(X, Y);
       }
     }
@@ -95,9 +89,18 @@ void TDraw3D::Line3D(const TPoint3D& From, const TPoint3D& To, std::uint8_t R, s
   PixelLine(P1, P2, R, G, B);
 }
 
+// A point shared by two segments is projected once; the order in which
+// points are projected and segments drawn, and so where a fault stops the
+// line, is that of drawing the segments one by one.
 void TDraw3D::PolyLine3D(const TPointArray& Points, std::uint16_t Count, std::uint8_t R,
                          std::uint8_t G, std::uint8_t B) {
   const std::size_t Used = std::min<std::size_t>(Count, Points.size());
-  for (std::size_t K = 0; K + 1 < Used; ++K)
-    Line3D(Points[K], Points[K + 1], R, G, B);
+  if (Used < 2)
+    return;
+  TPixelPoint From = ToPixel(Points[0]);
+  for (std::size_t K = 1; K < Used; ++K) {
+    const TPixelPoint To = ToPixel(Points[K]);
+    PixelLine(From, To, R, G, B);
+    From = To;
+  }
 }

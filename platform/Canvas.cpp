@@ -64,22 +64,34 @@ void TCanvas::LineTo(int X, int Y) {
     std::int64_t T = Major == 0 ? 0 : CeilDiv(Wide(2) * Minor * First - Major, Wide(2) * Major);
     std::int64_t E =
         static_cast<std::int64_t>(Wide(2) * Minor * (First + 1) - Major - Wide(2) * Major * T);
+    // The major coordinate is on the raster for every K in range; the
+    // widening is checked pixel by pixel (one unsigned compare each).
+    std::uint8_t* const Base = Bitmap.ScanLine(0);
+    const std::int64_t Stride = Bitmap.BytesPerLine();
+    auto Write = [&](std::uint8_t* Pixel) {
+      Pixel[0] = B;
+      Pixel[1] = G;
+      Pixel[2] = R;
+    };
     for (std::int64_t K = First; K <= Last; ++K) {
-      // The pixel on the line, then its widening across the major axis.
-      const std::int64_t Px = Shallow ? X1 + K : X1 + T;
-      const std::int64_t Py = Shallow ? Y1 + S * T : Y1 + S * K;
-      for (int Offset = Low; Offset <= High; ++Offset) {
-        const std::int64_t Qx = Shallow ? Px : Px + Offset;
-        const std::int64_t Qy = Shallow ? Py + Offset : Py;
-        if (Qx >= 0 && Qx < W && Qy >= 0 && Qy < H)
-          Bitmap.SetPixel(static_cast<int>(Qx), static_cast<int>(Qy), R, G, B);
-      }
-      if (E > 0) {
-        ++T;
-        E += 2 * (Minor - Major);
+      if (Shallow) {
+        std::uint8_t* const Column = Base + 3 * (X1 + K);
+        const std::int64_t Row = Y1 + S * T;
+        for (int Offset = Low; Offset <= High; ++Offset)
+          if (static_cast<std::uint64_t>(Row + Offset) < static_cast<std::uint64_t>(H))
+            Write(Column + (Row + Offset) * Stride);
       } else {
-        E += 2 * Minor;
+        std::uint8_t* const Line = Base + (Y1 + S * K) * Stride;
+        const std::int64_t Col = X1 + T;
+        for (int Offset = Low; Offset <= High; ++Offset)
+          if (static_cast<std::uint64_t>(Col + Offset) < static_cast<std::uint64_t>(W))
+            Write(Line + 3 * (Col + Offset));
       }
+      // A minor step when E > 0, written without a branch: which way it
+      // goes follows no pattern a predictor could learn.
+      const std::int64_t Step = E > 0;
+      T += Step;
+      E += 2 * Minor - 2 * Major * Step;
     }
   }
   if (OnChange)

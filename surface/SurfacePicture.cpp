@@ -48,32 +48,43 @@ void DrawSurface(TDraw3D& View, double Alfa, double Beta) {
 
   // The parameters advance by repeated addition; the bound 1 + step keeps
   // the last value (1 plus a rounding error) in the loop, so each loop runs
-  // 21 times.
+  // 21 times. They are kept in locals while the points are evaluated and
+  // stored in the view before each curve is drawn, where a fault may stop
+  // the picture.
   View.StepU = 0.05;
   View.StepV = 0.05;
-  View.ParamU = 0;
-  while (View.ParamU <= 1 + View.StepU) {
-    View.ParamV = 0;
+  const double StepU = View.StepU, StepV = View.StepV;
+  TPoint3D* const Curve = View.Curve.data();
+
+  double U = 0;
+  while (U <= 1 + StepU) {
+    double V = 0;
     std::uint16_t N = 0;
-    while (View.ParamV <= 1 + View.StepV) {
-      SurfacePoint(View.Curve[N], View.ParamU, View.ParamV);
+    while (V <= 1 + StepV) {
+      SurfacePoint(Curve[N], U, V);
       ++N;
-      View.ParamV = View.ParamV + View.StepV;
+      V = V + StepV;
     }
+    View.ParamU = U;
+    View.ParamV = V;
     View.PolyLine3D(View.Curve, N, Mesh[0], Mesh[1], Mesh[2]);
-    View.ParamU = View.ParamU + View.StepU;
+    U = U + StepU;
+    View.ParamU = U;
   }
-  View.ParamV = 0;
-  while (View.ParamV <= 1 + View.StepV) {
-    View.ParamU = 0;
+  double V = 0;
+  while (V <= 1 + StepV) {
+    U = 0;
     std::uint16_t N = 0;
-    while (View.ParamU <= 1 + View.StepU) {
-      SurfacePoint(View.Curve[N], View.ParamU, View.ParamV);
+    while (U <= 1 + StepU) {
+      SurfacePoint(Curve[N], U, V);
       ++N;
-      View.ParamU = View.ParamU + View.StepU;
+      U = U + StepU;
     }
+    View.ParamU = U;
+    View.ParamV = V;
     View.PolyLine3D(View.Curve, N, Mesh[0], Mesh[1], Mesh[2]);
-    View.ParamV = View.ParamV + View.StepV;
+    V = V + StepV;
+    View.ParamV = V;
   }
 
   View.Image->Repaint();
