@@ -2,7 +2,7 @@
 
 #include "Application.h"
 #include "Controls.h"
-#include "NumberText.h"
+#include "SpinText.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -40,38 +40,24 @@ TSpinEdit::TSpinEdit(QWidget* Parent) : QAbstractSpinBox(Parent) {
   });
 }
 
-int TSpinEdit::Value() const {
-  return ParseInteger(lineEdit()->text().toStdString()).value_or(MinValue);
-}
+int TSpinEdit::Value() const { return SpinValue(lineEdit()->text().toStdString(), Range()); }
 
 void TSpinEdit::SetValue(long long NewValue) {
-  const long long Clamped = std::clamp<long long>(NewValue, MinValue, MaxValue);
-  const QString NewText = QString::number(Clamped);
+  SetText(QString::number(std::clamp<long long>(NewValue, MinValue, MaxValue)));
+}
+
+void TSpinEdit::SetText(const QString& NewText) {
   if (NewText == lineEdit()->text())
     return;
   lineEdit()->setText(NewText);
 }
 
 void TSpinEdit::stepBy(int Steps) {
-  SetValue(static_cast<long long>(Value()) + static_cast<long long>(Steps) * Increment);
+  SetText(QString::fromStdString(SteppedText(lineEdit()->text().toStdString(), Steps, Range())));
 }
 
 QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
   return StepUpEnabled | StepDownEnabled;
-}
-
-bool TSpinEdit::IsAccepted(const QString& Typed) const {
-  const QString Separator = locale().decimalPoint();
-  for (const QChar C : Typed) {
-    if (C.isDigit() && C.unicode() < 128)
-      continue;
-    if (C == QLatin1Char('+') || C == QLatin1Char('-'))
-      continue;
-    if (Separator.contains(C))
-      continue;
-    return false;
-  }
-  return true;
 }
 
 void TSpinEdit::keyPressEvent(QKeyEvent* Event) {
@@ -80,7 +66,8 @@ void TSpinEdit::keyPressEvent(QKeyEvent* Event) {
   const bool Shortcut =
       Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   const QString Typed = Event->text();
-  if (!Shortcut && !Typed.isEmpty() && Typed.at(0).isPrint() && !IsAccepted(Typed)) {
+  if (!Shortcut && !Typed.isEmpty() && Typed.at(0).isPrint() &&
+      !IsNumberKey(Typed.toStdString(), locale().decimalPoint().toStdString())) {
     QApplication::beep();
     Event->accept();
     return;
@@ -92,7 +79,6 @@ void TSpinEdit::focusOutEvent(QFocusEvent* Event) {
   QAbstractSpinBox::focusOutEvent(Event);
   if (!IsExitReason(Event->reason()))
     return;
-  const auto Typed = ParseInteger(lineEdit()->text().toStdString());
-  if (Typed && (*Typed < MinValue || *Typed > MaxValue))
-    SetValue(*Typed);
+  if (const auto Clamped = TextOnExit(lineEdit()->text().toStdString(), Range()))
+    SetText(QString::fromStdString(*Clamped));
 }

@@ -5,6 +5,8 @@
 // the characters of a number; leaving the field clamps a number outside the
 // range. Every change of the text raises the change event.
 
+#include "SpinText.h"
+
 #include <QAbstractSpinBox>
 
 #include <functional>
@@ -37,5 +39,7 @@ protected:
   void focusOutEvent(QFocusEvent* Event) override;
 
 private:
-  bool IsAccepted(const QString& Typed) const;
+  TSpinRange Range() const { return {MinValue, MaxValue, Increment}; }
+  // Changes the text unless it is already NewText (so no change event then).
+  void SetText(const QString& NewText);
 };

@@ -279,11 +279,143 @@ def case_commands(binary_dir, display):
             program.kill()
 
 
+FAULT_TEXTS = {"Floating point division by zero.", "Invalid floating point operation.",
+               "Floating point overflow."}
+
+
+def accessible_dialog_text(timeout=5):
+    """The message of the error box on screen, read through the accessibility bus."""
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+
+    def texts(node, found):
+        try:
+            if node.get_role_name() == "label":
+                found.append(node.get_name())
+            for index in range(node.get_child_count()):
+                texts(node.get_child_at_index(index), found)
+        except Exception:
+            pass
+        return found
+
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        desktop = Atspi.get_desktop(0)
+        for index in range(desktop.get_child_count()):
+            application = desktop.get_child_at_index(index)
+            if application is None or application.get_name() != "quillmesh":
+                continue
+            for window_index in range(application.get_child_count()):
+                window = application.get_child_at_index(window_index)
+                if window is not None and window.get_role_name() in ("alert", "dialog"):
+                    for text in texts(window, []):
+                        if text in FAULT_TEXTS or text.endswith("."):
+                            return text
+        time.sleep(0.1)
+    return None
+
+
+def case_monkey(binary_dir, display):
+    """Random clicks, keys, pastes and window closes for a while: the
+    program never crashes or hangs, and every fault it meets is shown in
+    the error box."""
+    import random
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+    Atspi.get_desktop(0)
+
+    seconds = float(os.environ.get("QUILLMESH_MONKEY_SECONDS", "60"))
+    seed = int(os.environ.get("QUILLMESH_MONKEY_SEED", str(int(time.time()))))
+    print("monkey: seed %d, %g seconds" % (seed, seconds))
+    rng = random.Random(seed)
+    environment = dict(os.environ, DISPLAY=display)
+
+    # A megabyte on the clipboard, served by xclip for as long as it is needed.
+    megabyte = ("12345e-7.8,-+abc " * (1 << 16))[:1 << 20]
+    clipboard = subprocess.Popen(["xclip", "-selection", "clipboard", "-loops", "0", "-quiet"],
+                                 stdin=subprocess.PIPE, env=environment,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    clipboard.stdin.write(megabyte.encode())
+    clipboard.stdin.close()
+
+    # No Return or space: they would dismiss an error box before it is read.
+    keys = ["0", "1", "5", "9", "minus", "plus", "period", "comma", "e", "a", "Tab",
+            "shift+Tab", "Up", "Down", "Page_Up", "BackSpace", "Delete", "Home", "End",
+            "ctrl+a", "ctrl+z"]
+    exit_button = (PANEL_AT[0] + 242, PANEL_AT[1] + 85, 40, 20)
+    program, starts, actions, boxes, batches = None, 0, 0, 0, 0
+    deadline = time.time() + seconds
+    try:
+        while time.time() < deadline:
+            if program is None or program.poll() is not None:
+                if program is not None:
+                    check(program.returncode == 0,
+                          "the program ended with %d (seed %d)" % (program.returncode, seed))
+                program = start_program(binary_dir, display, accessible=True)
+                starts += 1
+                find_window(display, PANEL_TITLE)
+                find_window(display, VIEW_TITLE)
+
+            # A batch of clicks, keys and pastes in one xdotool call.
+            batch = []
+            for _ in range(10):
+                roll = rng.random()
+                if roll < 0.45:
+                    x = PANEL_AT[0] + rng.randrange(300)
+                    y = PANEL_AT[1] + rng.randrange(112)
+                    on_exit = (exit_button[0] <= x < exit_button[0] + exit_button[2] and
+                               exit_button[1] <= y < exit_button[1] + exit_button[3])
+                    if on_exit and rng.random() < 0.9:
+                        continue  # Exit now and then, not every time it is hit
+                    batch += ["mousemove", str(x), str(y), "click", "--delay", "1", "1"]
+                elif roll < 0.5:
+                    batch += ["mousemove", str(VIEW_AT[0] + rng.randrange(500)),
+                              str(VIEW_AT[1] + rng.randrange(505)), "click", "--delay", "1", "1"]
+                elif roll < 0.95:
+                    batch += ["key", "--delay", "1", rng.choice(keys)]
+                else:
+                    batch += ["key", "--delay", "1", "ctrl+v"]
+                actions += 1
+            subprocess.run(["xdotool", *batch], env=environment, capture_output=True)
+            batches += 1
+
+            if rng.random() < 0.02:
+                title = PANEL_TITLE if rng.random() < 0.6 else VIEW_TITLE
+                try:
+                    close_gracefully(display, find_window(display, title, timeout=1))
+                except Failure:
+                    pass  # already gone
+                actions += 1
+
+            # An error box: it must say one of the faults; OK dismisses it.
+            result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^quillmesh$"],
+                                    env=environment, capture_output=True, text=True)
+            if result.stdout.split() and program.poll() is None:
+                text = accessible_dialog_text()
+                check(text in FAULT_TEXTS, "an error box says %r (seed %d)" % (text, seed))
+                boxes += 1
+                run(display, "xdotool", "key", "Return")
+
+            # Still answering: the accessibility bus reaches into its event loop.
+            if batches % 10 == 0 and program.poll() is None:
+                Atspi.set_timeout(20000, 20000)
+                accessible_text("Window top y", timeout=20)
+        print("monkey: %d actions, %d starts, %d error boxes" % (actions, starts, boxes))
+        check(actions > 10 * seconds, "too few actions")
+    finally:
+        if program is not None and program.poll() is None:
+            program.kill()
+        clipboard.kill()
+
+
 def main():
     case, binary_dir = sys.argv[1], sys.argv[2]
     server, display = start_xvfb()
     try:
-        {"startup": case_startup, "commands": case_commands}[case](binary_dir, display)
+        cases = {"startup": case_startup, "commands": case_commands, "monkey": case_monkey}
+        cases[case](binary_dir, display)
     except Failure as failure:
         print("FAILED: %s" % failure)
         return 1
