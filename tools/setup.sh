@@ -5,7 +5,8 @@
 #   bash tools/setup.sh test    install what is missing, build, run every test
 #   bash tools/setup.sh bench   install what is missing, build, run the benchmarks
 #   bash tools/setup.sh asan    the tests again, built with address and undefined-
-#                               behaviour sanitizers, plus a bounded fuzzing run
+#                               behaviour sanitizers, then each fuzz target for
+#                               QUILLMESH_FUZZ_SECONDS (default 60) seconds
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -19,8 +20,9 @@ esac
 packages=(g++ make cmake qt6-base-dev)
 case $mode in
 test | asan)
-  packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick
-    python3-gi gir1.2-atspi-2.0 at-spi2-core dbus-daemon)
+  packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip imagemagick
+    python3-gi gir1.2-atspi-2.0 at-spi2-core dbus-daemon
+    desktop-file-utils appstream dpkg-dev file)
   ;;
 bench) packages+=(libbenchmark-dev) ;;
 esac
@@ -52,6 +54,26 @@ run)
   fi
   exec build/quillmesh
   ;;
-test | asan) ctest --preset "$preset" ;;
+test) ctest --preset "$preset" ;;
+asan)
+  ctest --preset "$preset"
+  # Fuzzing: each target from its seed corpus and every input that once
+  # broke it, for a bounded time. A failing input is left in
+  # build-fuzz/artifacts; keep it in tests/fuzz/regressions/<target>/.
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz
+  mkdir -p build-fuzz/artifacts
+  for target in number_text spin_text; do
+    corpus=$(mktemp -d)
+    cp tests/fuzz/corpus/$target/* "$corpus"/
+    echo "Fuzzing $target for ${QUILLMESH_FUZZ_SECONDS:-60} s"
+    build-fuzz/tests/fuzz/fuzz_$target -max_total_time="${QUILLMESH_FUZZ_SECONDS:-60}" \
+      -artifact_prefix=build-fuzz/artifacts/$target- -print_final_stats=1 \
+      "$corpus" tests/fuzz/regressions/$target 2>&1 | grep -E '^(stat::number_of_executed_units|Done|==)|property|ERROR' || true
+    status=${PIPESTATUS[0]}
+    rm -rf "$corpus"
+    ((status == 0)) || { echo "FAILED: fuzz_$target found an input that breaks it"; exit 1; }
+  done
+  ;;
 bench) build/bench/quillmesh-bench ;;
 esac

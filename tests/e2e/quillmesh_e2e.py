@@ -199,15 +199,16 @@ def case_startup(binary_dir, display):
             program.kill()
 
 
-def accessible_text(name, timeout=10):
+def accessible_node(name, timeout=10):
+    """The program's accessible object of that name, once the program shows it."""
     import gi
     gi.require_version("Atspi", "2.0")
     from gi.repository import Atspi
 
     def search(node):
         try:
-            if node.get_name() == name and node.get_text_iface():
-                return node.get_text_iface().get_text(0, -1)
+            if node.get_name() == name:
+                return node
             for index in range(node.get_child_count()):
                 found = search(node.get_child_at_index(index))
                 if found is not None:
@@ -226,7 +227,26 @@ def accessible_text(name, timeout=10):
                 if found is not None:
                     return found
         time.sleep(0.2)
-    raise Failure("no accessible control named %r" % name)
+    raise Failure("no accessible object named %r" % name)
+
+
+def accessible_application(timeout=15):
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        desktop = Atspi.get_desktop(0)
+        for index in range(desktop.get_child_count()):
+            application = desktop.get_child_at_index(index)
+            if application is not None and application.get_name() == "quillmesh":
+                return application
+        time.sleep(0.2)
+    raise Failure("the program did not appear on the accessibility bus")
+
+
+def accessible_text(name, timeout=10):
+    return accessible_node(name, timeout).get_text_iface().get_text(0, -1)
 
 
 def case_commands(binary_dir, display):
@@ -357,6 +377,7 @@ def case_monkey(binary_dir, display):
                 starts += 1
                 find_window(display, PANEL_TITLE)
                 find_window(display, VIEW_TITLE)
+                application = accessible_application()
 
             # A batch of clicks, keys and pastes in one xdotool call.
             batch = []
@@ -382,12 +403,20 @@ def case_monkey(binary_dir, display):
             batches += 1
 
             if rng.random() < 0.02:
-                title = PANEL_TITLE if rng.random() < 0.6 else VIEW_TITLE
-                try:
-                    close_gracefully(display, find_window(display, title, timeout=1))
-                except Failure:
-                    pass  # already gone
-                actions += 1
+                # Closing the panel leaves the program with nothing to click;
+                # closing the view after it ends the program, which starts anew.
+                titles = [PANEL_TITLE, VIEW_TITLE] if rng.random() < 0.4 else [VIEW_TITLE]
+                for title in titles:
+                    try:
+                        close_gracefully(display, find_window(display, title, timeout=1))
+                    except Failure:
+                        pass  # already gone
+                    actions += 1
+                if program.poll() is None:
+                    try:
+                        program.wait(timeout=10)
+                    except subprocess.TimeoutExpired:
+                        pass
 
             # An error box: it must say one of the faults; OK dismisses it.
             result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^quillmesh$"],
@@ -398,10 +427,19 @@ def case_monkey(binary_dir, display):
                 boxes += 1
                 run(display, "xdotool", "key", "Return")
 
-            # Still answering: the accessibility bus reaches into its event loop.
-            if batches % 10 == 0 and program.poll() is None:
-                Atspi.set_timeout(20000, 20000)
-                accessible_text("Window top y", timeout=20)
+            # Still answering, and caught up: a call over the accessibility
+            # bus is answered from the program's event loop, after the input
+            # sent before it. This also paces the monkey to the program.
+            if program.poll() is None:
+                Atspi.set_timeout(60000, 60000)
+                try:
+                    application.get_child_count()
+                except Exception as error:
+                    # Gone from the bus: it may be on its way out (Exit).
+                    try:
+                        program.wait(timeout=30)
+                    except subprocess.TimeoutExpired:
+                        raise Failure("the program does not answer: %s (seed %d)" % (error, seed))
         print("monkey: %d actions, %d starts, %d error boxes" % (actions, starts, boxes))
         check(actions > 10 * seconds, "too few actions")
     finally:
