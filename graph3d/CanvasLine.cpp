@@ -1,7 +1,5 @@
 #include "Graph3d_2005.h"
 
-#include <algorithm>
-
 void TDraw3D::PenLine(TPixelPoint From, TPixelPoint To, std::uint8_t R, std::uint8_t G,
                       std::uint8_t B) {
   TCanvas& Canvas = Image->Canvas;
@@ -17,19 +15,8 @@ void TDraw3D::CanvasLine3D(const TPoint3D& From, const TPoint3D& To, std::uint8_
   PenLine(P1, P2, R, G, B);
 }
 
-// One move-to and one line-to per segment. A point shared by two segments
-// is projected once; the order in which points are projected and segments
-// drawn, and so where a fault stops the line, is that of drawing the
-// segments one by one.
+// One move-to and one line-to per segment.
 void TDraw3D::CanvasPolyLine3D(const TPointArray& Points, std::uint16_t Count, std::uint8_t R,
                                std::uint8_t G, std::uint8_t B) {
-  const std::size_t Used = std::min<std::size_t>(Count, Points.size());
-  if (Used < 2)
-    return;
-  TPixelPoint From = ToPixel(Points[0]);
-  for (std::size_t K = 1; K < Used; ++K) {
-    const TPixelPoint To = ToPixel(Points[K]);
-    PenLine(From, To, R, G, B);
-    From = To;
-  }
+  EachSegment(Points, Count, [&](TPixelPoint P1, TPixelPoint P2) { PenLine(P1, P2, R, G, B); });
 }

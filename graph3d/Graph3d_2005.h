@@ -54,6 +54,24 @@ public:
 
 private:
   TPixelPoint ToPixel(const TPoint3D& P) const;
+
+  // Calls Segment(P1, P2) with the pixels of points k and k + 1 for
+  // k = 0 ... Count - 2. A point shared by two segments is projected once;
+  // the order in which points are projected and segments drawn, and so
+  // where a fault stops the line, is that of drawing them one by one.
+  template <class TSegment>
+  void EachSegment(const TPointArray& Points, std::uint16_t Count, TSegment Segment) {
+    const std::size_t Used = Count < Points.size() ? Count : Points.size();
+    if (Used < 2)
+      return;
+    TPixelPoint From = ToPixel(Points[0]);
+    for (std::size_t K = 1; K < Used; ++K) {
+      const TPixelPoint To = ToPixel(Points[K]);
+      Segment(From, To);
+      From = To;
+    }
+  }
+
   void PenLine(TPixelPoint From, TPixelPoint To, std::uint8_t R, std::uint8_t G, std::uint8_t B);
 };
 

@@ -89,18 +89,7 @@ void TDraw3D::Line3D(const TPoint3D& From, const TPoint3D& To, std::uint8_t R, s
   PixelLine(P1, P2, R, G, B);
 }
 
-// A point shared by two segments is projected once; the order in which
-// points are projected and segments drawn, and so where a fault stops the
-// line, is that of drawing the segments one by one.
 void TDraw3D::PolyLine3D(const TPointArray& Points, std::uint16_t Count, std::uint8_t R,
                          std::uint8_t G, std::uint8_t B) {
-  const std::size_t Used = std::min<std::size_t>(Count, Points.size());
-  if (Used < 2)
-    return;
-  TPixelPoint From = ToPixel(Points[0]);
-  for (std::size_t K = 1; K < Used; ++K) {
-    const TPixelPoint To = ToPixel(Points[K]);
-    PixelLine(From, To, R, G, B);
-    From = To;
-  }
+  EachSegment(Points, Count, [&](TPixelPoint P1, TPixelPoint P2) { PixelLine(P1, P2, R, G, B); });
 }

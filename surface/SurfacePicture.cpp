@@ -24,6 +24,39 @@ QString Describe(const TDraw3D& View, double Alfa, double Beta) {
       .arg(View.Y2);
 }
 
+// One family of iso-parametric curves: of constant u (u the outer
+// parameter) or of constant v. The parameters advance by repeated addition;
+// the bound 1 + step keeps the last value (1 plus a rounding error) in the
+// loop, so each loop runs 21 times. They are kept in locals while the
+// points are evaluated and stored in the view before each curve is drawn,
+// where a fault may stop the picture.
+void DrawCurves(TDraw3D& View, bool ConstantU) {
+  double& OuterField = ConstantU ? View.ParamU : View.ParamV;
+  double& InnerField = ConstantU ? View.ParamV : View.ParamU;
+  const double OuterStep = ConstantU ? View.StepU : View.StepV;
+  const double InnerStep = ConstantU ? View.StepV : View.StepU;
+  TPoint3D* const Curve = View.Curve.data();
+
+  double Outer = 0;
+  while (Outer <= 1 + OuterStep) {
+    double Inner = 0;
+    std::uint16_t N = 0;
+    while (Inner <= 1 + InnerStep) {
+      if (ConstantU)
+        SurfacePoint(Curve[N], Outer, Inner);
+      else
+        SurfacePoint(Curve[N], Inner, Outer);
+      ++N;
+      Inner = Inner + InnerStep;
+    }
+    OuterField = Outer;
+    InnerField = Inner;
+    View.PolyLine3D(View.Curve, N, Mesh[0], Mesh[1], Mesh[2]);
+    Outer = Outer + OuterStep;
+    OuterField = Outer;
+  }
+}
+
 } // namespace
 
 // A fault anywhere abandons the picture where it happens: what was drawn
@@ -46,46 +79,10 @@ void DrawSurface(TDraw3D& View, double Alfa, double Beta) {
     View.CanvasPolyLine3D(View.Curve, 4, Columns[0], Columns[1], Columns[2]);
   }
 
-  // The parameters advance by repeated addition; the bound 1 + step keeps
-  // the last value (1 plus a rounding error) in the loop, so each loop runs
-  // 21 times. They are kept in locals while the points are evaluated and
-  // stored in the view before each curve is drawn, where a fault may stop
-  // the picture.
   View.StepU = 0.05;
   View.StepV = 0.05;
-  const double StepU = View.StepU, StepV = View.StepV;
-  TPoint3D* const Curve = View.Curve.data();
-
-  double U = 0;
-  while (U <= 1 + StepU) {
-    double V = 0;
-    std::uint16_t N = 0;
-    while (V <= 1 + StepV) {
-      SurfacePoint(Curve[N], U, V);
-      ++N;
-      V = V + StepV;
-    }
-    View.ParamU = U;
-    View.ParamV = V;
-    View.PolyLine3D(View.Curve, N, Mesh[0], Mesh[1], Mesh[2]);
-    U = U + StepU;
-    View.ParamU = U;
-  }
-  double V = 0;
-  while (V <= 1 + StepV) {
-    U = 0;
-    std::uint16_t N = 0;
-    while (U <= 1 + StepU) {
-      SurfacePoint(Curve[N], U, V);
-      ++N;
-      U = U + StepU;
-    }
-    View.ParamU = U;
-    View.ParamV = V;
-    View.PolyLine3D(View.Curve, N, Mesh[0], Mesh[1], Mesh[2]);
-    V = V + StepV;
-    View.ParamV = V;
-  }
+  DrawCurves(View, true);
+  DrawCurves(View, false);
 
   View.Image->Repaint();
   View.Image->setAccessibleDescription(Describe(View, Alfa, Beta));

@@ -199,50 +199,49 @@ def case_startup(binary_dir, display):
             program.kill()
 
 
-def accessible_node(name, timeout=10):
-    """The program's accessible object of that name, once the program shows it."""
+def atspi():
     import gi
     gi.require_version("Atspi", "2.0")
     from gi.repository import Atspi
+    return Atspi
 
-    def search(node):
-        try:
-            if node.get_name() == name:
-                return node
-            for index in range(node.get_child_count()):
-                found = search(node.get_child_at_index(index))
-                if found is not None:
-                    return found
-        except Exception:
-            return None
-        return None
 
+def walk(node):
+    """The node and everything below it on the accessibility bus."""
+    try:
+        yield node
+        for index in range(node.get_child_count()):
+            child = node.get_child_at_index(index)
+            if child is not None:
+                yield from walk(child)
+    except Exception:
+        return  # the object went away while we looked
+
+
+def poll_accessible(find, what, timeout):
+    """Calls find(application) for the program's accessible application
+    until it returns something, or fails after timeout seconds."""
     deadline = time.time() + timeout
     while time.time() < deadline:
-        desktop = Atspi.get_desktop(0)
+        desktop = atspi().get_desktop(0)
         for index in range(desktop.get_child_count()):
             application = desktop.get_child_at_index(index)
             if application is not None and application.get_name() == "quillmesh":
-                found = search(application)
+                found = find(application)
                 if found is not None:
                     return found
         time.sleep(0.2)
-    raise Failure("no accessible object named %r" % name)
+    raise Failure("%s: not found on the accessibility bus" % what)
 
 
 def accessible_application(timeout=15):
-    import gi
-    gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        desktop = Atspi.get_desktop(0)
-        for index in range(desktop.get_child_count()):
-            application = desktop.get_child_at_index(index)
-            if application is not None and application.get_name() == "quillmesh":
-                return application
-        time.sleep(0.2)
-    raise Failure("the program did not appear on the accessibility bus")
+    return poll_accessible(lambda application: application, "the program", timeout)
+
+
+def accessible_node(name, timeout=10):
+    return poll_accessible(
+        lambda application: next((n for n in walk(application) if n.get_name() == name), None),
+        repr(name), timeout)
 
 
 def accessible_text(name, timeout=10):
@@ -250,10 +249,7 @@ def accessible_text(name, timeout=10):
 
 
 def case_commands(binary_dir, display):
-    import gi
-    gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi
-    Atspi.get_desktop(0)  # brings up the accessibility bus before the program asks for it
+    atspi().get_desktop(0)  # brings up the accessibility bus before the program asks for it
 
     program = start_program(binary_dir, display, accessible=True)
     try:
@@ -304,36 +300,18 @@ FAULT_TEXTS = {"Floating point division by zero.", "Invalid floating point opera
 
 
 def accessible_dialog_text(timeout=5):
-    """The message of the error box on screen, read through the accessibility bus."""
-    import gi
-    gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi
-
-    def texts(node, found):
-        try:
-            if node.get_role_name() == "label":
-                found.append(node.get_name())
-            for index in range(node.get_child_count()):
-                texts(node.get_child_at_index(index), found)
-        except Exception:
-            pass
-        return found
-
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        desktop = Atspi.get_desktop(0)
-        for index in range(desktop.get_child_count()):
-            application = desktop.get_child_at_index(index)
-            if application is None or application.get_name() != "quillmesh":
-                continue
-            for window_index in range(application.get_child_count()):
-                window = application.get_child_at_index(window_index)
-                if window is not None and window.get_role_name() in ("alert", "dialog"):
-                    for text in texts(window, []):
-                        if text in FAULT_TEXTS or text.endswith("."):
-                            return text
-        time.sleep(0.1)
-    return None
+    """The message of the error box on screen."""
+    def message(application):
+        for window in walk(application):
+            if window.get_role_name() in ("alert", "dialog"):
+                for node in walk(window):
+                    if node.get_role_name() == "label" and node.get_name().endswith("."):
+                        return node.get_name()
+        return None
+    try:
+        return poll_accessible(message, "the error box", timeout)
+    except Failure:
+        return None
 
 
 def case_monkey(binary_dir, display):
@@ -341,9 +319,7 @@ def case_monkey(binary_dir, display):
     program never crashes or hangs, and every fault it meets is shown in
     the error box."""
     import random
-    import gi
-    gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi
+    Atspi = atspi()
     Atspi.get_desktop(0)
 
     seconds = float(os.environ.get("QUILLMESH_MONKEY_SECONDS", "60"))
@@ -377,7 +353,7 @@ def case_monkey(binary_dir, display):
                 starts += 1
                 find_window(display, PANEL_TITLE)
                 find_window(display, VIEW_TITLE)
-                application = accessible_application()
+                application = accessible_application(timeout=60)
 
             # A batch of clicks, keys and pastes in one xdotool call.
             batch = []

@@ -1,10 +1,10 @@
 #include "SpinEdit.h"
+#include "SpinArrow.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QStyleOptionSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -40,17 +40,7 @@ protected:
     QTest::keyClicks(Spin, Keys);
   }
 
-  QPoint UpButton() const {
-    QStyleOptionSpinBox Option;
-    Option.initFrom(Spin);
-    Option.rect = Spin->rect();
-    Option.subControls = QStyle::SC_All;
-    Option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    Option.frame = true;
-    return Spin->style()
-        ->subControlRect(QStyle::CC_SpinBox, &Option, QStyle::SC_SpinBoxUp, Spin)
-        .center();
-  }
+  QPoint UpButton() const { return UpArrow(Spin); }
 
   QWidget Window;
   TSpinEdit* Spin;

@@ -1,8 +1,7 @@
 // The headless renderer as a user runs it: a separate process, its files,
 // its exit codes and its messages.
 
-#include "ControlNet.h"
-#include "SurfacePicture.h"
+#include "StartPicture.h"
 #include "ViewFixture.h"
 
 #include <QFile>
@@ -32,17 +31,7 @@ TRun Render(const QStringList& Arguments) {
 
 // The picture drawn in this process, as Start draws it.
 QImage Expected(double Alfa, double Beta, double X1, double X2, double Y1) {
-  TDraw3D View;
-  View.SetCanvasSize(500, 505);
-  View.Image->Canvas.Pen.Width = 2;
-  View.X1 = X1;
-  View.X2 = X2;
-  View.Y1 = Y1;
-  LoadControlPoints();
-  View.ClearCanvas(255, 255, 255);
-  DrawSurface(View, Alfa, Beta);
-  ControlPoints = {};
-  return View.Image->Bitmap.Image().convertToFormat(QImage::Format_RGB888);
+  return StartPicture(Alfa, Beta, X1, X2, Y1).convertToFormat(QImage::Format_RGB888);
 }
 
 class RenderTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include "ControlPanel.h"
 #include "ErrorBoxCatcher.h"
 #include "Graph3d_2005.h"
+#include "StartPicture.h"
 #include "SurfacePicture.h"
 #include "ViewFixture.h"
 
@@ -24,23 +25,6 @@ protected:
     Application().DestroyForms();
     Alfa = Beta = 0;
     ControlPoints = {};
-  }
-
-  // The picture that Start draws for these inputs, made in a view of its own.
-  static QImage Reference(double Angle1, double Angle2, double X1 = -300, double X2 = 300,
-                          double Y1 = -200) {
-    const TControlNet Saved = ControlPoints;
-    TDraw3D View;
-    View.SetCanvasSize(500, 505);
-    View.Image->Canvas.Pen.Width = 2;
-    View.X1 = X1;
-    View.X2 = X2;
-    View.Y1 = Y1;
-    LoadControlPoints();
-    View.ClearCanvas(255, 255, 255);
-    DrawSurface(View, Angle1, Angle2);
-    ControlPoints = Saved;
-    return View.Image->Bitmap.Image().copy();
   }
 
   static QImage Shown() { return Draw3D->Image->Bitmap.Image().copy(); }
