@@ -6,10 +6,32 @@
 // The integer midpoint line, written pixel by pixel into the raster.
 // Callers need not clip: a segment with either end off the raster is left
 // out entirely.
+//
+// After the ends are put in order (left end first), the pixels are those of
+// this table, taking the first case that holds, with M = |Dy|:
+//
+//   Dx = 0, Dy > 0    vertical, downwards     one row per step
+//   Dx = 0            vertical, upwards       one row per step (none if Dy = 0)
+//   Dy = 0            horizontal              one column per step
+//   Dy = Dx           diagonal, downwards     a row and a column per step
+//   Dy = -Dx          diagonal, upwards       a row and a column per step
+//   M > Dx            steep                   e := 2 Dx - M; one row per step, and a
+//                                             column when e > 0; e += 2 Dx - 2 M [step]
+//   otherwise         shallow                 e := 2 M - Dx; one column per step, and a
+//                                             row when e > 0; e += 2 M - 2 Dx [step]
+//
+// The first five are the midpoint walk itself with an e that never (straight
+// lines: e <= 0 throughout) or always (diagonals: e = M > 0 throughout) calls
+// for the minor step. So one walk along the longer axis writes every case,
+// without the per-segment branches that a mixed mesh makes the processor
+// mispredict.
 void TDraw3D::PixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8_t G,
                         std::uint8_t B) {
-  const int W = Image->width();
-  const int H = Image->height();
+  TBitmap& Raster = Image->Bitmap;
+  // The image control's size; the raster is never smaller (SetCanvasSize
+  // makes them equal), and the writes below rely on that.
+  const int W = std::min(Image->width(), Raster.Width());
+  const int H = std::min(Image->height(), Raster.Height());
   if (!(0 <= P1.x && P1.x < W && 0 <= P1.y && P1.y < H && 0 <= P2.x && P2.x < W && 0 <= P2.y &&
         P2.y < H))
     return;
@@ -18,62 +40,32 @@ void TDraw3D::PixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uin
     std::swap(P1, P2);
   const int Dx = P2.x - P1.x; // >= 0
   const int Dy = P2.y - P1.y;
+  const int M = Dy < 0 ? -Dy : Dy;
+  const bool Steep = M > Dx;
+  const int Major = Steep ? M : Dx;
+  const int Minor = Steep ? Dx : M;
 
   // Both ends are on the raster, and so is every pixel between them.
-  TBitmap& Raster = Image->Bitmap;
-  std::uint8_t* const Base = Raster.ScanLine(0);
   const std::ptrdiff_t Stride = Raster.BytesPerLine();
-  auto Plot = [&](int X, int Y) {
-    std::uint8_t* Pixel = Base + Y * Stride + 3 * X;
+  const std::ptrdiff_t RowStep = Dy < 0 ? -Stride : Stride;
+  const std::ptrdiff_t MajorStep = Steep ? RowStep : 3;
+  const std::ptrdiff_t MinorStep = Steep ? 3 : RowStep;
+  std::uint8_t* Pixel = Raster.ScanLine(P1.y) + 3 * P1.x;
+  auto Write = [&] {
     Pixel[0] = B;
     Pixel[1] = G;
     Pixel[2] = R;
   };
 
-  Plot(P1.x, P1.y);
-  int X = P1.x, Y = P1.y;
-  if (Dx == 0 && Dy > 0) {
-    while (Y < P2.y)
-      Plot(X, ++Y);
-  } else if (Dx == 0) {
-    while (Y > P2.y)
-      Plot(X, --Y);
-  } else if (Dy == 0) {
-    while (X < P2.x)
-      Plot(++X, Y);
-  } else if (Dy == Dx) {
-    while (X < P2.x)
-      Plot(++X, ++Y);
-  } else if (Dy == -Dx) {
-    while (X < P2.x)
-      Plot(++X, --Y);
-  } else {
-    const int M = Dy > 0 ? Dy : -Dy;
-    const int S = Dy > 0 ? 1 : -1;
-    // The minor step is taken when e is strictly positive. It is written as
-    // arithmetic rather than a branch: along a line its pattern is too
-    // irregular for the branch predictor.
-    if (M > Dx) {
-      // Steep: one row per step, a column step when e > 0.
-      int E = 2 * Dx - M;
-      while (Y != P2.y) {
-        Y += S;
-        const int Step = E > 0;
-        X += Step;
-        E += 2 * Dx - 2 * M * Step;
-        Plot(X, Y);
-      }
-    } else {
-      // Shallow: one column per step, a row step when e > 0.
-      int E = 2 * M - Dx;
-      while (X < P2.x) {
-        ++X;
-        const int Step = E > 0;
-        Y += S * Step;
-        E += 2 * M - 2 * Dx * Step;
-        Plot(X, Y);
-      }
-    }
+  Write();
+  int E = 2 * Minor - Major;
+  for (int K = 0; K < Major; ++K) {
+    // The minor step as arithmetic, not a branch: along a line its pattern
+    // is too irregular for the branch predictor.
+    const int Step = E > 0;
+    Pixel += MajorStep + MinorStep * Step;
+    E += 2 * Minor - 2 * Major * Step;
+    Write();
   }
 }
 

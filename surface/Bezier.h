@@ -18,21 +18,36 @@ inline double Bernstein(int K, double T) {
   }
 }
 
-// The patch point at (U, V): U runs along the rows of the control net (U = 0
-// is row 0), V along its columns. Each coordinate is its own sum over i
-// (outer) and j (inner) of (B_i(u) * c) * B_j(v), accumulated from zero in
-// that order; the three sums run side by side, which keeps each one's order.
-inline void SurfacePoint(TPoint3D& P, double U, double V) {
-  const double Bu[4] = {Bernstein(0, U), Bernstein(1, U), Bernstein(2, U), Bernstein(3, U)};
-  const double Bv[4] = {Bernstein(0, V), Bernstein(1, V), Bernstein(2, V), Bernstein(3, V)};
-  double X = 0, Y = 0, Z = 0;
+// Two patch points, P at (Up, Vp) and Q at (Uq, Vq). U runs along the rows
+// of the control net (U = 0 is row 0), V along its columns. Each coordinate
+// is its own sum over i (outer) and j (inner) of (B_i(u) * c) * B_j(v),
+// accumulated from zero in that order. The six sums run side by side: each
+// keeps its order, and the processor overlaps their chains of additions,
+// which is what bounds the time of one point.
+inline void SurfacePoints(TPoint3D& P, TPoint3D& Q, double Up, double Vp, double Uq, double Vq) {
+  const double Bup[4] = {Bernstein(0, Up), Bernstein(1, Up), Bernstein(2, Up), Bernstein(3, Up)};
+  const double Bvp[4] = {Bernstein(0, Vp), Bernstein(1, Vp), Bernstein(2, Vp), Bernstein(3, Vp)};
+  const double Buq[4] = {Bernstein(0, Uq), Bernstein(1, Uq), Bernstein(2, Uq), Bernstein(3, Uq)};
+  const double Bvq[4] = {Bernstein(0, Vq), Bernstein(1, Vq), Bernstein(2, Vq), Bernstein(3, Vq)};
+  double Xp = 0, Yp = 0, Zp = 0, Xq = 0, Yq = 0, Zq = 0;
   for (int I = 0; I < 4; ++I) {
     for (int J = 0; J < 4; ++J) {
       const TPoint3D& C = ControlPoints[I][J];
-      X += Bu[I] * C.x * Bv[J];
-      Y += Bu[I] * C.y * Bv[J];
-      Z += Bu[I] * C.z * Bv[J];
+      Xp += Bup[I] * C.x * Bvp[J];
+      Yp += Bup[I] * C.y * Bvp[J];
+      Zp += Bup[I] * C.z * Bvp[J];
+      Xq += Buq[I] * C.x * Bvq[J];
+      Yq += Buq[I] * C.y * Bvq[J];
+      Zq += Buq[I] * C.z * Bvq[J];
     }
   }
-  P = {X, Y, Z};
+  P = {Xp, Yp, Zp};
+  Q = {Xq, Yq, Zq};
+}
+
+// The patch point at (U, V). (The second point's work is dead code here,
+// and the compiler drops it.)
+inline void SurfacePoint(TPoint3D& P, double U, double V) {
+  TPoint3D Unused;
+  SurfacePoints(P, Unused, U, V, U, V);
 }

@@ -42,12 +42,24 @@ void DrawCurves(TDraw3D& View, bool ConstantU) {
     double Inner = 0;
     std::uint16_t N = 0;
     while (Inner <= 1 + InnerStep) {
-      if (ConstantU)
-        SurfacePoint(Curve[N], Outer, Inner);
-      else
-        SurfacePoint(Curve[N], Inner, Outer);
-      ++N;
-      Inner = Inner + InnerStep;
+      // Two points at a time where the loop has two more values: the same
+      // values, added up the same way, evaluated side by side.
+      const double Next = Inner + InnerStep;
+      if (Next <= 1 + InnerStep) {
+        if (ConstantU)
+          SurfacePoints(Curve[N], Curve[N + 1], Outer, Inner, Outer, Next);
+        else
+          SurfacePoints(Curve[N], Curve[N + 1], Inner, Outer, Next, Outer);
+        N = static_cast<std::uint16_t>(N + 2);
+        Inner = Next + InnerStep;
+      } else {
+        if (ConstantU)
+          SurfacePoint(Curve[N], Outer, Inner);
+        else
+          SurfacePoint(Curve[N], Inner, Outer);
+        ++N;
+        Inner = Next;
+      }
     }
     OuterField = Outer;
     InnerField = Inner;

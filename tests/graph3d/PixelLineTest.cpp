@@ -48,6 +48,74 @@ TEST_F(PixelLineTest, Cases) {
   }
 }
 
+// The line as its definition tells it: ends in order, then the first case
+// of the table that holds, each with its own loop.
+TPixelSet TableLine(TPixelPoint P1, TPixelPoint P2) {
+  if (P2.x < P1.x)
+    std::swap(P1, P2);
+  const int Dx = P2.x - P1.x, Dy = P2.y - P1.y;
+  TPixelSet Pixels{{P1.x, P1.y}};
+  int X = P1.x, Y = P1.y;
+  if (Dx == 0 && Dy > 0) {
+    for (Y = P1.y + 1; Y <= P2.y; ++Y)
+      Pixels.insert({X, Y});
+  } else if (Dx == 0) {
+    for (Y = P1.y - 1; Y >= P2.y; --Y)
+      Pixels.insert({X, Y});
+  } else if (Dy == 0) {
+    for (X = P1.x + 1; X <= P2.x; ++X)
+      Pixels.insert({X, Y});
+  } else if (Dy == Dx) {
+    for (int K = 1; K <= Dx; ++K)
+      Pixels.insert({P1.x + K, P1.y + K});
+  } else if (Dy == -Dx) {
+    for (int K = 1; K <= Dx; ++K)
+      Pixels.insert({P1.x + K, P1.y - K});
+  } else {
+    const int M = std::abs(Dy), S = Dy > 0 ? 1 : -1;
+    if (M > Dx) {
+      int E = 2 * Dx - M;
+      while (Y != P2.y) {
+        Y += S;
+        if (E > 0) {
+          ++X;
+          E += 2 * (Dx - M);
+        } else {
+          E += 2 * Dx;
+        }
+        Pixels.insert({X, Y});
+      }
+    } else {
+      int E = 2 * M - Dx;
+      while (X < P2.x) {
+        ++X;
+        if (E > 0) {
+          Y += S;
+          E += 2 * (M - Dx);
+        } else {
+          E += 2 * M;
+        }
+        Pixels.insert({X, Y});
+      }
+    }
+  }
+  return Pixels;
+}
+
+TEST_F(PixelLineTest, EqualsTheCaseTableOverRandomEnds) {
+  std::mt19937 Random(1990);
+  std::uniform_int_distribution<int> Column(0, 499), Row(0, 504), Near(-4, 4);
+  for (int Trial = 0; Trial < 3000; ++Trial) {
+    const TPixelPoint P1{Column(Random), Row(Random)};
+    // Mostly short segments, where the straight and diagonal cases are common.
+    const TPixelPoint P2 = Trial % 4 == 0 ? TPixelPoint{Column(Random), Row(Random)}
+                                          : TPixelPoint{std::clamp(P1.x + Near(Random), 0, 499),
+                                                        std::clamp(P1.y + Near(Random), 0, 504)};
+    ASSERT_EQ(Draw(P1, P2), TableLine(P1, P2))
+        << "(" << P1.x << "," << P1.y << ")-(" << P2.x << "," << P2.y << ")";
+  }
+}
+
 TEST_F(PixelLineTest, CountAndSymmetryOverRandomEnds) {
   std::mt19937 Random(2005);
   std::uniform_int_distribution<int> Column(0, 499), Row(0, 504), Near(-6, 6);
