@@ -67,12 +67,14 @@ asan)
     corpus=$(mktemp -d)
     cp tests/fuzz/corpus/$target/* "$corpus"/
     echo "Fuzzing $target for ${QUILLMESH_FUZZ_SECONDS:-60} s"
+    log=build-fuzz/artifacts/$target.log
+    status=0
     build-fuzz/tests/fuzz/fuzz_$target -max_total_time="${QUILLMESH_FUZZ_SECONDS:-60}" \
       -artifact_prefix=build-fuzz/artifacts/$target- -print_final_stats=1 \
-      "$corpus" tests/fuzz/regressions/$target 2>&1 | grep -E '^(stat::number_of_executed_units|Done|==)|property|ERROR' || true
-    status=${PIPESTATUS[0]}
+      "$corpus" tests/fuzz/regressions/$target >"$log" 2>&1 || status=$?
     rm -rf "$corpus"
-    ((status == 0)) || { echo "FAILED: fuzz_$target found an input that breaks it"; exit 1; }
+    grep -E '^(Done|==)|property broken|ERROR' "$log" || true
+    ((status == 0)) || { echo "FAILED: fuzz_$target found an input that breaks it (see $log)"; exit 1; }
   done
   ;;
 bench) build/bench/quillmesh-bench ;;
