@@ -1,3 +1,4 @@
+#include "FaultOf.h"
 #include "FloatError.h"
 #include "ViewFixture.h"
 
@@ -83,14 +84,9 @@ TEST_F(ViewFixture, ProjectUsesTheAxisImages) {
 }
 
 TEST_F(ViewFixture, ZeroAnglesDivideByZero) {
-  for (const auto& [Alfa, Beta] : {std::pair{0.0, 30.0}, {20.0, 0.0}, {0.0, 0.0}}) {
-    try {
-      View.SetAxonometry(Alfa, Beta);
-      ADD_FAILURE() << "no fault for " << Alfa << ", " << Beta;
-    } catch (const EFloatError& Error) {
-      EXPECT_EQ(Error.Fault(), TFloatFault::DivisionByZero);
-    }
-  }
+  for (const auto& [Alfa, Beta] : {std::pair{0.0, 30.0}, {20.0, 0.0}, {0.0, 0.0}})
+    EXPECT_EQ(FaultOf([&] { View.SetAxonometry(Alfa, Beta); }), TFloatFault::DivisionByZero)
+        << Alfa << ", " << Beta;
 }
 
 } // namespace

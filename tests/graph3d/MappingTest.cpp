@@ -1,3 +1,4 @@
+#include "FaultOf.h"
 #include "FloatError.h"
 #include "ViewFixture.h"
 
@@ -68,16 +69,6 @@ TEST_F(ViewFixture, HalfwayBetweenPixelsGoesToTheEvenOne) {
 TEST(WindowTop, MakesWorldUnitsSquare) {
   EXPECT_EQ(WindowTop(-300, 300, -200, 500, 505), 406.0);
   EXPECT_EQ(WindowTop(-150, 300, -200, 500, 505), 254.5);
-}
-
-TFloatFault FaultOf(const std::function<void()>& Operation) {
-  try {
-    Operation();
-  } catch (const EFloatError& Error) {
-    return Error.Fault();
-  }
-  ADD_FAILURE() << "no fault";
-  return {};
 }
 
 TEST_F(ViewFixture, FaultsOfTheMapping) {

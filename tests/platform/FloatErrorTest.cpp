@@ -1,4 +1,5 @@
 #include "FloatError.h"
+#include "FaultOf.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +8,6 @@
 #include <limits>
 
 namespace {
-
-TFloatFault FaultOf(const std::function<void()>& Operation) {
-  try {
-    Operation();
-  } catch (const EFloatError& Error) {
-    return Error.Fault();
-  }
-  ADD_FAILURE() << "no fault raised";
-  return TFloatFault::InvalidOperation;
-}
 
 TEST(FloatError, EachFaultCarriesItsMessage) {
   EXPECT_STREQ(EFloatError(TFloatFault::DivisionByZero).what(), "Floating point division by zero");
