@@ -1,83 +1,28 @@
 #pragma once
-// The 3-D view window: the raster it shows, the world window mapped onto it,
-// the orthographic axonometry, and the drawing of projected lines.
+// The 3-D view window: a form that shows the raster of its view. The
+// drawing state and operations (window, axonometry, lines) are the core's
+// view; this form adds the panel and image that show it.
 
 #include "Forms.h"
 #include "Image.h"
-#include "Point3D.h"
+#include "View3D.h"
 
-#include <cstdint>
-
-class TDraw3D : public TForm {
+class TDraw3D : public TForm, public TView3D {
 public:
   TDraw3D();
 
-  TPanel* Panel;
-  TImage* Image;
+  TPanel* Panel = nullptr;
+  TImage* Image = nullptr;
 
-  // Mapping from world to pixels (see SetWindow).
-  double ScaleX = 0, ScaleY = 0;
-  double OffsetX = 0, OffsetY = 0;
-  // Images of the unit axis vectors (see SetAxonometry).
-  TPair AxisX{0, 0}, AxisY{0, 0}, AxisZ{0, 0};
-  // The world window: left, right, bottom, top.
-  double X1 = 0, X2 = 0, Y1 = 0, Y2 = 0;
-  // The surface picture's parameters and working polyline.
-  double ParamU = 0, StepU = 0, ParamV = 0, StepV = 0;
-  TPointArray Curve{};
+  // Sizes the raster and the image control that shows it.
+  void SetCanvasSize(int W, int H) override;
 
-  // Raster (Draw3D.cpp)
-  void SetCanvasSize(int W, int H);
-  void ClearCanvas(std::uint8_t R, std::uint8_t G, std::uint8_t B);
+  // Repaints at once and describes the new picture for screen readers.
+  void PictureDone(double Alfa, double Beta) override;
 
-  // World window (Mapping.cpp)
-  void SetWindow(double Left, double Right, double Bottom, double Top);
-  std::int32_t ScreenX(double X) const;
-  std::int32_t ScreenY(double Y) const;
-
-  // Axonometry (Axonometry.cpp)
-  void SetAxonometry(double Alfa, double Beta);
-  TPair Project(const TPoint3D& P) const;
-
-  // One-pixel lines written into the raster (PixelLine.cpp)
-  void PixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8_t G, std::uint8_t B);
-  void Line3D(const TPoint3D& From, const TPoint3D& To, std::uint8_t R, std::uint8_t G,
-              std::uint8_t B);
-  void PolyLine3D(const TPointArray& Points, std::uint16_t Count, std::uint8_t R, std::uint8_t G,
-                  std::uint8_t B);
-
-  // Pen lines through the image's canvas (CanvasLine.cpp)
-  void CanvasLine3D(const TPoint3D& From, const TPoint3D& To, std::uint8_t R, std::uint8_t G,
-                    std::uint8_t B);
-  void CanvasPolyLine3D(const TPointArray& Points, std::uint16_t Count, std::uint8_t R,
-                        std::uint8_t G, std::uint8_t B);
-
-private:
-  TPixelPoint ToPixel(const TPoint3D& P) const;
-
-  // Calls Segment(P1, P2) with the pixels of points k and k + 1 for
-  // k = 0 ... Count - 2. A point shared by two segments is projected once;
-  // the order in which points are projected and segments drawn, and so
-  // where a fault stops the line, is that of drawing them one by one.
-  template <class TSegment>
-  void EachSegment(const TPointArray& Points, std::uint16_t Count, TSegment Segment) {
-    const std::size_t Used = Count < Points.size() ? Count : Points.size();
-    if (Used < 2)
-      return;
-    TPixelPoint From = ToPixel(Points[0]);
-    for (std::size_t K = 1; K < Used; ++K) {
-      const TPixelPoint To = ToPixel(Points[K]);
-      Segment(From, To);
-      From = To;
-    }
-  }
-
-  void PenLine(TPixelPoint From, TPixelPoint To, std::uint8_t R, std::uint8_t G, std::uint8_t B);
+protected:
+  void RasterChanged() override { Image->Invalidate(); }
 };
-
-// The top edge that makes world units square on a Width x Height area:
-// (Right - Left) * Height / Width + Bottom, the product formed first.
-double WindowTop(double Left, double Right, double Bottom, int Width, int Height);
 
 // The one view window.
 extern TDraw3D* Draw3D;

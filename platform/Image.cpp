@@ -3,22 +3,60 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-TImage::TImage(QWidget* Parent) : QWidget(Parent) {
+#include <cstring>
+
+TImage::TImage(QWidget* Parent, TBitmap& Shown, TCanvas& Pen)
+    : QWidget(Parent), Bitmap(Shown), Canvas(Pen) {
   // The raster covers the control; nothing behind it needs painting.
   setAttribute(Qt::WA_OpaquePaintEvent);
-  Canvas.OnChange = [this] { update(); };
+}
+
+// Four pixels are twelve bytes, read as three words; each output word takes
+// its three bytes from them. Little-endian, as the formats are defined.
+void BgrToScreen(const std::uint8_t* Bgr, std::uint32_t* Out, std::size_t Pixels) {
+  constexpr std::uint32_t Opaque = 0xFF000000u;
+  std::size_t I = 0;
+  for (; I + 4 <= Pixels; I += 4, Bgr += 12) {
+    std::uint32_t W0, W1, W2;
+    std::memcpy(&W0, Bgr, 4);
+    std::memcpy(&W1, Bgr + 4, 4);
+    std::memcpy(&W2, Bgr + 8, 4);
+    Out[I] = (W0 & 0xFFFFFFu) | Opaque;
+    Out[I + 1] = (W0 >> 24) | ((W1 & 0xFFFFu) << 8) | Opaque;
+    Out[I + 2] = (W1 >> 16) | ((W2 & 0xFFu) << 16) | Opaque;
+    Out[I + 3] = (W2 >> 8) | Opaque;
+  }
+  for (; I < Pixels; ++I, Bgr += 3)
+    Out[I] = Bgr[0] | std::uint32_t{Bgr[1]} << 8 | std::uint32_t{Bgr[2]} << 16 | Opaque;
+}
+
+const QImage& TImage::ScreenImage() {
+  if (Bitmap.Width() == 0 || Bitmap.Height() == 0) {
+    Screen = QImage();
+    return Screen;
+  }
+  if (Stale || Screen.size() != QSize(Bitmap.Width(), Bitmap.Height())) {
+    if (Screen.size() != QSize(Bitmap.Width(), Bitmap.Height()))
+      Screen = QImage(Bitmap.Width(), Bitmap.Height(), QImage::Format_RGB32);
+    // Both are rows back to back (a 32-bit row is always 4-byte aligned
+    // and unpadded): one pass over the whole raster.
+    BgrToScreen(Bitmap.ScanLine(0), reinterpret_cast<std::uint32_t*>(Screen.bits()),
+                static_cast<std::size_t>(Bitmap.Width()) * Bitmap.Height());
+    Stale = false;
+  }
+  return Screen;
 }
 
 void TImage::paintEvent(QPaintEvent* Event) {
   QPainter Painter(this);
-  const QImage& Raster = Bitmap.Image();
-  if (Raster.isNull()) {
+  const QImage& Shown = ScreenImage();
+  if (Shown.isNull()) {
     Painter.fillRect(Event->rect(), palette().window());
     return;
   }
   // One to one: no scaling, no smoothing.
-  Painter.drawImage(Event->rect().topLeft(), Raster, Event->rect());
-  const QRegion Beyond = QRegion(Event->rect()).subtracted(QRect(QPoint(0, 0), Raster.size()));
+  Painter.drawImage(Event->rect().topLeft(), Shown, Event->rect());
+  const QRegion Beyond = QRegion(Event->rect()).subtracted(QRect(QPoint(0, 0), Shown.size()));
   for (const QRect& Part : Beyond)
     Painter.fillRect(Part, Qt::white);
 }

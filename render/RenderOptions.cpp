@@ -2,8 +2,6 @@
 
 #include "NumberText.h"
 
-#include <algorithm>
-#include <cctype>
 
 const char* const RenderUsage =
     "usage: quillmesh-render [--alfa DEG] [--beta DEG] [--x1 X] [--x2 X] [--y1 Y] "
@@ -14,19 +12,9 @@ const char* const RenderUsage =
 namespace {
 
 std::optional<TImageFormat> FormatOf(const std::string& Path) {
-  const auto Dot = Path.find_last_of('.');
-  const auto Slash = Path.find_last_of('/');
-  if (Dot == std::string::npos || (Slash != std::string::npos && Dot < Slash))
-    return std::nullopt;
-  std::string Extension = Path.substr(Dot + 1);
-  std::transform(Extension.begin(), Extension.end(), Extension.begin(),
-                 [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
-  if (Extension == "png")
-    return TImageFormat::Png;
-  if (Extension == "ppm")
-    return TImageFormat::Ppm;
-  if (Extension == "bmp")
-    return TImageFormat::Bmp;
+  const auto Format = ImageFormatOf(Path);
+  if (Format && IsRasterFormat(*Format))
+    return Format;
   return std::nullopt;
 }
 

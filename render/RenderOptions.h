@@ -1,11 +1,11 @@
 #pragma once
 // The renderer's command line.
 
+#include "ImageFile.h"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-enum class TImageFormat { Png, Ppm, Bmp };
 
 struct TRenderOptions {
   double Alfa = 20, Beta = 30;

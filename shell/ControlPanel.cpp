@@ -4,7 +4,6 @@
 #include "ControlNet.h"
 #include "Graph3d_2005.h"
 #include "NumberText.h"
-#include "SurfacePicture.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -14,6 +13,7 @@
 TControl_Panel* Control_Panel = nullptr;
 double Alfa = 0;
 double Beta = 0;
+TControlNet ControlPoints{};
 
 namespace {
 
@@ -130,32 +130,34 @@ void TControl_Panel::SetDraw3D() {
   Draw3D->ClearCanvas(255, 255, 255);
   Draw3D->SetPosition(350, 90);
   Draw3D->show();
-  Draw3D->Image->Canvas.Pen.Width = 2;
+  Draw3D->Canvas.Pen.Width = 2;
   Draw3D->Image->setAccessibleName(QStringLiteral("Surface picture"));
   Draw3D->Image->setAccessibleDescription(QStringLiteral("Empty: press Start to draw"));
 }
 
-void ReadParameters() {
-  Draw3D->X1 = NumberOf(Control_Panel->EditX1);
-  Draw3D->X2 = NumberOf(Control_Panel->EditX2);
-  Draw3D->Y1 = NumberOf(Control_Panel->EditY1);
-  Alfa = Control_Panel->SpinEditAlfa->Value();
-  Beta = Control_Panel->SpinEditBeta->Value();
-  LoadControlPoints();
+TStartInputs ReadParameters() {
+  TStartInputs Inputs;
+  Inputs.X1 = NumberOf(Control_Panel->EditX1);
+  Inputs.X2 = NumberOf(Control_Panel->EditX2);
+  Inputs.Y1 = NumberOf(Control_Panel->EditY1);
+  Alfa = Inputs.Alfa = Control_Panel->SpinEditAlfa->Value();
+  Beta = Inputs.Beta = Control_Panel->SpinEditBeta->Value();
+  LoadControlPoints(ControlPoints);
+  return Inputs;
 }
 
+std::span<const TControlNet> CurrentPatches() { return {&ControlPoints, 1}; }
+
 void TControl_Panel::Construction() {
-  ReadParameters();
-  Draw3D->ClearCanvas(255, 255, 255);
-  DrawSurface(*Draw3D, Alfa, Beta);
+  const TStartInputs Inputs = ReadParameters();
+  StartPicture(*Draw3D, Inputs, CurrentPatches());
 }
 
 // Redraws with the window and the net of the last Start (or SetY2).
 void TControl_Panel::ChangeView() {
   Alfa = SpinEditAlfa->Value();
   Beta = SpinEditBeta->Value();
-  Draw3D->ClearCanvas(255, 255, 255);
-  DrawSurface(*Draw3D, Alfa, Beta);
+  RedrawPicture(*Draw3D, CurrentPatches(), Alfa, Beta);
 }
 
 // The top edge follows from the other three so that world units are square

@@ -1,9 +1,13 @@
 #pragma once
 // The control panel: the viewing angles, the world window, Start and Exit.
 
+#include "ControlNet.h"
 #include "Controls.h"
 #include "Forms.h"
 #include "SpinEdit.h"
+#include "StartPicture.h"
+
+#include <span>
 
 class TControl_Panel : public TForm {
 public:
@@ -37,9 +41,14 @@ public:
 // The viewing angles in degrees, as last read from the spin edits.
 extern double Alfa;
 extern double Beta;
+// The built-in control net, as Start loads it.
+extern TControlNet ControlPoints;
 
-// Reads the window edges into the view window and the angles into Alfa and
-// Beta, and loads the control net.
-void ReadParameters();
+// Reads the window edges and the angles (into Alfa and Beta) from the
+// panel, and loads the control net.
+TStartInputs ReadParameters();
+
+// The patches the picture is drawn from: the control net Start loaded.
+std::span<const TControlNet> CurrentPatches();
 
 extern TControl_Panel* Control_Panel;

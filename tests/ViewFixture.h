@@ -1,9 +1,9 @@
 #pragma once
-// A view window with the 500 x 505 raster, cleared white, and helpers to
-// read its pixels.
+// A core view with the 500 x 505 raster, cleared white, pen 2 wide, and
+// helpers to read its pixels.
 
-#include "Graph3d_2005.h"
-#include "QtPrinters.h"
+#include "StartPicture.h"
+#include "View3D.h"
 
 #include <gtest/gtest.h>
 
@@ -15,36 +15,40 @@
 using TRgb = std::array<std::uint8_t, 3>;
 using TPixelSet = std::set<std::pair<int, int>>;
 
-inline TRgb PixelAt(const TDraw3D& View, int X, int Y) {
-  const std::uint8_t* P = View.Image->Bitmap.ScanLine(Y) + 3 * X;
+inline TRgb PixelAt(const TBitmap& Raster, int X, int Y) {
+  const std::uint8_t* P = Raster.ScanLine(Y) + 3 * X;
   return {P[2], P[1], P[0]};
 }
+inline TRgb PixelAt(const TView3D& View, int X, int Y) { return PixelAt(View.Bitmap, X, Y); }
 
 // Every pixel that is not white.
-inline TPixelSet Painted(const TDraw3D& View) {
+inline TPixelSet Painted(const TView3D& View) {
   TPixelSet Result;
-  for (int Y = 0; Y < View.Image->Bitmap.Height(); ++Y)
-    for (int X = 0; X < View.Image->Bitmap.Width(); ++X)
+  for (int Y = 0; Y < View.Bitmap.Height(); ++Y)
+    for (int X = 0; X < View.Bitmap.Width(); ++X)
       if (PixelAt(View, X, Y) != TRgb{255, 255, 255})
         Result.insert({X, Y});
   return Result;
 }
 
 // How many pixels of each colour the raster holds.
-inline std::map<TRgb, int> Histogram(const TDraw3D& View) {
+inline std::map<TRgb, int> Histogram(const TView3D& View) {
   std::map<TRgb, int> Counts;
-  for (int Y = 0; Y < View.Image->Bitmap.Height(); ++Y)
-    for (int X = 0; X < View.Image->Bitmap.Width(); ++X)
+  for (int Y = 0; Y < View.Bitmap.Height(); ++Y)
+    for (int X = 0; X < View.Bitmap.Width(); ++X)
       ++Counts[PixelAt(View, X, Y)];
   return Counts;
 }
 
+// A view that counts the pictures reported complete.
+class TCountingView : public TView3D {
+public:
+  int Done = 0;
+  void PictureDone(double, double) override { ++Done; }
+};
+
 class ViewFixture : public ::testing::Test {
 protected:
-  ViewFixture() {
-    View.SetCanvasSize(500, 505);
-    View.ClearCanvas(255, 255, 255);
-    View.Image->Canvas.Pen.Width = 2;
-  }
-  TDraw3D View;
+  ViewFixture() { SetUpPictureView(View); }
+  TCountingView View;
 };

@@ -1,13 +1,14 @@
 // The headless renderer as a user runs it: a separate process, its files,
 // its exit codes and its messages.
 
-#include "StartPicture.h"
-#include "ViewFixture.h"
+#include "ReferencePicture.h"
 
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -31,7 +32,7 @@ TRun Render(const QStringList& Arguments) {
 
 // The picture drawn in this process, as Start draws it.
 QImage Expected(double Alfa, double Beta, double X1, double X2, double Y1) {
-  return StartPicture(Alfa, Beta, X1, X2, Y1).convertToFormat(QImage::Format_RGB888);
+  return ReferencePicture(Alfa, Beta, X1, X2, Y1).convertToFormat(QImage::Format_RGB888);
 }
 
 class RenderTest : public ::testing::Test {

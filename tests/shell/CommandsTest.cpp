@@ -14,7 +14,7 @@ protected:
 
 TEST_F(CommandsTest, StartDrawsThePictureFromTheInputs) {
   QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton);
-  EXPECT_EQ(Shown(), StartPicture(20, 30));
+  EXPECT_EQ(Shown(), ReferencePicture(20, 30));
   EXPECT_EQ(Alfa, 20);
   EXPECT_EQ(Beta, 30);
   EXPECT_EQ(Draw3D->X1, -300);
@@ -61,7 +61,7 @@ TEST_F(CommandsTest, StartWhileAWindowFieldHasFocusRunsSetY2First) {
   TypeInto(Control_Panel->EditX2, QStringLiteral("150"));
   QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton);
   EXPECT_EQ(TopText(), QStringLiteral("254.50"));
-  EXPECT_EQ(Shown(), StartPicture(20, 30, -300, 150, -200));
+  EXPECT_EQ(Shown(), ReferencePicture(20, 30, -300, 150, -200));
 }
 
 TEST_F(CommandsTest, AngleChangesRedrawWithTheLastWindowAndNet) {
@@ -72,18 +72,18 @@ TEST_F(CommandsTest, AngleChangesRedrawWithTheLastWindowAndNet) {
                     UpArrow(Control_Panel->SpinEditAlfa));
   EXPECT_EQ(Control_Panel->SpinEditAlfa->text(), QStringLiteral("25"));
   EXPECT_EQ(Alfa, 25);
-  EXPECT_EQ(Shown(), StartPicture(25, 30));
+  EXPECT_EQ(Shown(), ReferencePicture(25, 30));
 
   Control_Panel->SpinEditAlfa->SetValue(85);
   QTest::mouseClick(Control_Panel->SpinEditAlfa, Qt::LeftButton, {},
                     UpArrow(Control_Panel->SpinEditAlfa));
   EXPECT_EQ(Control_Panel->SpinEditAlfa->text(), QStringLiteral("89"));
-  EXPECT_EQ(Shown(), StartPicture(89, 30));
+  EXPECT_EQ(Shown(), ReferencePicture(89, 30));
 
   Control_Panel->SpinEditBeta->setFocus(Qt::OtherFocusReason);
   QTest::keyClick(Control_Panel->SpinEditBeta, Qt::Key_Down);
   EXPECT_EQ(Beta, 25);
-  EXPECT_EQ(Shown(), StartPicture(89, 25));
+  EXPECT_EQ(Shown(), ReferencePicture(89, 25));
   EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
@@ -97,9 +97,9 @@ TEST_F(CommandsTest, TypingZeroAngleShowsTheFaultAndThePanelWorksOn) {
 
   // Typing on makes the text "03", which reads as 3.
   QTest::keyClicks(Control_Panel->SpinEditAlfa, QStringLiteral("3"));
-  EXPECT_EQ(Shown(), StartPicture(3, 30));
+  EXPECT_EQ(Shown(), ReferencePicture(3, 30));
   QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton);
-  EXPECT_EQ(Shown(), StartPicture(3, 30));
+  EXPECT_EQ(Shown(), ReferencePicture(3, 30));
   EXPECT_EQ(Boxes.Boxes.size(), 1u);
 }
 
@@ -110,7 +110,7 @@ TEST_F(CommandsTest, LeavingATypedAngleClampsItAndRedraws) {
   QTest::keyClick(Control_Panel->SpinEditBeta, Qt::Key_Tab);
   EXPECT_EQ(Control_Panel->SpinEditBeta->text(), QStringLiteral("89"));
   EXPECT_EQ(Beta, 89);
-  EXPECT_EQ(Shown(), StartPicture(20, 89));
+  EXPECT_EQ(Shown(), ReferencePicture(20, 89));
 }
 
 TEST_F(CommandsTest, AngleChangeBeforeAnyWindowClearsAndFails) {
@@ -131,7 +131,7 @@ TEST_F(CommandsTest, ResizedViewChangesTheShownTopButNotThePicture) {
   QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton);
   EXPECT_EQ(Draw3D->Y2, 406);
   EXPECT_EQ(Draw3D->Image->size(), QSize(500, 505));
-  EXPECT_EQ(Shown(), StartPicture(20, 30));
+  EXPECT_EQ(Shown(), ReferencePicture(20, 30));
 }
 
 } // namespace

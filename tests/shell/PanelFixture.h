@@ -7,12 +7,12 @@
 #include "ControlPanel.h"
 #include "ErrorBoxCatcher.h"
 #include "Graph3d_2005.h"
-#include "StartPicture.h"
-#include "SurfacePicture.h"
-#include "ViewFixture.h"
+#include "ReferencePicture.h"
 
 #include <QLineEdit>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 class PanelFixture : public ::testing::Test {
 protected:
@@ -27,7 +27,7 @@ protected:
     ControlPoints = {};
   }
 
-  static QImage Shown() { return Draw3D->Image->Bitmap.Image().copy(); }
+  static QImage Shown() { return ToQImage(Draw3D->Bitmap); }
 
   static void TypeInto(QWidget* Field, const QString& Text) {
     QTest::mouseClick(Field, Qt::LeftButton);

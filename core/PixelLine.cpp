@@ -1,4 +1,4 @@
-#include "Graph3d_2005.h"
+#include "View3D.h"
 
 #include <algorithm>
 #include <utility>
@@ -25,13 +25,17 @@
 // for the minor step. So one walk along the longer axis writes every case,
 // without the per-segment branches that a mixed mesh makes the processor
 // mispredict.
-void TDraw3D::PixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8_t G,
+void TView3D::PixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8_t G,
                         std::uint8_t B) {
-  TBitmap& Raster = Image->Bitmap;
-  // The image control's size; the raster is never smaller (SetCanvasSize
-  // makes them equal), and the writes below rely on that.
-  const int W = std::min(Image->width(), Raster.Width());
-  const int H = std::min(Image->height(), Raster.Height());
+  RasterChanged();
+  DrawPixelLine(P1, P2, R, G, B);
+}
+
+void TView3D::DrawPixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8_t G,
+                            std::uint8_t B) {
+  TBitmap& Raster = Bitmap;
+  const int W = Raster.Width();
+  const int H = Raster.Height();
   if (!(0 <= P1.x && P1.x < W && 0 <= P1.y && P1.y < H && 0 <= P2.x && P2.x < W && 0 <= P2.y &&
         P2.y < H))
     return;
@@ -69,19 +73,21 @@ void TDraw3D::PixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uin
   }
 }
 
-TPixelPoint TDraw3D::ToPixel(const TPoint3D& P) const {
+TPixelPoint TView3D::ToPixel(const TPoint3D& P) const {
   const TPair Q = Project(P);
   return {ScreenX(Q.first), ScreenY(Q.second)};
 }
 
-void TDraw3D::Line3D(const TPoint3D& From, const TPoint3D& To, std::uint8_t R, std::uint8_t G,
+void TView3D::Line3D(const TPoint3D& From, const TPoint3D& To, std::uint8_t R, std::uint8_t G,
                      std::uint8_t B) {
   const TPixelPoint P1 = ToPixel(From);
   const TPixelPoint P2 = ToPixel(To);
   PixelLine(P1, P2, R, G, B);
 }
 
-void TDraw3D::PolyLine3D(const TPointArray& Points, std::uint16_t Count, std::uint8_t R,
+void TView3D::PolyLine3D(const TPointArray& Points, std::uint16_t Count, std::uint8_t R,
                          std::uint8_t G, std::uint8_t B) {
-  EachSegment(Points, Count, [&](TPixelPoint P1, TPixelPoint P2) { PixelLine(P1, P2, R, G, B); });
+  RasterChanged();
+  EachSegment(Points, Count,
+              [&](TPixelPoint P1, TPixelPoint P2) { DrawPixelLine(P1, P2, R, G, B); });
 }

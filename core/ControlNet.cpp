@@ -1,8 +1,6 @@
 #include "ControlNet.h"
 
-TControlNet ControlPoints{};
-
-void LoadControlPoints() {
+void LoadControlPoints(TControlNet& Net) {
   // y is constant along a row, x along a column (the third column stands at
   // x = 40); z shapes the patch.
   static constexpr double RowY[4] = {-150, -30, 50, 150};
@@ -15,5 +13,11 @@ void LoadControlPoints() {
   };
   for (int I = 0; I < 4; ++I)
     for (int J = 0; J < 4; ++J)
-      ControlPoints[I][J] = {ColumnX[J], RowY[I], Height[I][J]};
+      Net[I][J] = {ColumnX[J], RowY[I], Height[I][J]};
+}
+
+TPatchSet BuiltInPatchSet() {
+  TPatchSet Set(1);
+  LoadControlPoints(Set.front());
+  return Set;
 }

@@ -94,6 +94,4 @@ void TCanvas::LineTo(int X, int Y) {
       E += 2 * Minor - 2 * Major * Step;
     }
   }
-  if (OnChange)
-    OnChange();
 }

@@ -1,4 +1,4 @@
-#include "Graph3d_2005.h"
+#include "View3D.h"
 
 #include "FloatError.h"
 
@@ -47,7 +47,7 @@ double Radians(double Degrees) {
 
 } // namespace
 
-void TDraw3D::SetAxonometry(double Alfa, double Beta) {
+void TView3D::SetAxonometry(double Alfa, double Beta) {
   // 1. Bring the horizontal angle into the first quadrant (at most twice).
   double A = Alfa;
   if (A > 90)
@@ -92,7 +92,7 @@ void TDraw3D::SetAxonometry(double Alfa, double Beta) {
   }
 }
 
-TPair TDraw3D::Project(const TPoint3D& P) const {
+TPair TView3D::Project(const TPoint3D& P) const {
   return {CheckedResult(AxisX.first * P.x + AxisY.first * P.y + AxisZ.first * P.z),
           CheckedResult(AxisX.second * P.x + AxisY.second * P.y + AxisZ.second * P.z)};
 }

@@ -134,7 +134,7 @@ TEST_F(PixelLineTest, CountAndSymmetryOverRandomEnds) {
 
 TEST_F(PixelLineTest, WritesTheColourAsBlueGreenRed) {
   View.PixelLine({3, 4}, {3, 4}, 1, 2, 3);
-  const std::uint8_t* Pixel = View.Image->Bitmap.ScanLine(4) + 9;
+  const std::uint8_t* Pixel = View.Bitmap.ScanLine(4) + 9;
   EXPECT_EQ(Pixel[0], 3);
   EXPECT_EQ(Pixel[1], 2);
   EXPECT_EQ(Pixel[2], 1);
@@ -188,7 +188,7 @@ TEST_F(LinesIn3D, CanvasLinesSetThePenAndDrawClipped) {
   Points[1] = {100, 400, 0};
   Points[2] = {100, 300, 0};
   View.CanvasPolyLine3D(Points, 3, 200, 0, 0);
-  EXPECT_EQ(View.Image->Canvas.Pen.Color, 200);
+  EXPECT_EQ(View.Canvas.Pen.Color, 200);
   const auto Counts = Histogram(View);
   // Columns 0 ... 100 on rows 104 and 105 (clipped at the left edge), then
   // rows 105 ... 205 on columns 99 and 100; the two share (99, 105) and
@@ -197,7 +197,7 @@ TEST_F(LinesIn3D, CanvasLinesSetThePenAndDrawClipped) {
   EXPECT_EQ(PixelAt(View, 0, 104), (TRgb{200, 0, 0}));
   EXPECT_EQ(PixelAt(View, 99, 205), (TRgb{200, 0, 0}));
   View.CanvasLine3D({0, 0, 0}, {1, 1, 0}, 0, 180, 0);
-  EXPECT_EQ(View.Image->Canvas.Pen.Color, 46080);
+  EXPECT_EQ(View.Canvas.Pen.Color, 46080);
 }
 
 } // namespace

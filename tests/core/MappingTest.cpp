@@ -6,8 +6,8 @@
 
 namespace {
 
-TEST(Draw3D, FieldsStartAtZero) {
-  TDraw3D View;
+TEST(View3D, FieldsStartAtZero) {
+  TView3D View;
   for (double Field :
        {View.ScaleX, View.ScaleY, View.OffsetX, View.OffsetY, View.AxisX.first, View.AxisX.second,
         View.AxisY.first, View.AxisY.second, View.AxisZ.first, View.AxisZ.second, View.X1, View.X2,
@@ -18,20 +18,18 @@ TEST(Draw3D, FieldsStartAtZero) {
 }
 
 TEST_F(ViewFixture, CanvasIsA24BitRasterOfTheRequestedSize) {
-  EXPECT_EQ(View.Image->width(), 500);
-  EXPECT_EQ(View.Image->height(), 505);
-  EXPECT_EQ(View.Panel->size(), QSize(500, 505));
-  EXPECT_EQ(View.Image->pos(), QPoint(1, 1)); // keeps its place inside the bevel
-  EXPECT_EQ(View.Image->Bitmap.Width(), 500);
-  EXPECT_EQ(View.Image->Bitmap.Height(), 505);
-  EXPECT_EQ(View.Image->Bitmap.BytesPerLine(), 1500);
-  EXPECT_EQ(View.Image->Bitmap.Image().format(), QImage::Format_BGR888);
+  EXPECT_EQ(View.CanvasWidth(), 500);
+  EXPECT_EQ(View.CanvasHeight(), 505);
+  EXPECT_EQ(View.Bitmap.Width(), 500);
+  EXPECT_EQ(View.Bitmap.Height(), 505);
+  EXPECT_EQ(View.Bitmap.BytesPerLine(), 1500);
+  EXPECT_EQ(View.Bitmap.SizeInBytes(), 757500u);
 }
 
 TEST_F(ViewFixture, ClearCanvasWritesEveryPixelBlueGreenRed) {
   View.ClearCanvas(255, 255, 255);
   for (int Y = 0; Y < 505; ++Y) {
-    const std::uint8_t* Row = View.Image->Bitmap.ScanLine(Y);
+    const std::uint8_t* Row = View.Bitmap.ScanLine(Y);
     for (int K = 0; K < 1500; ++K)
       ASSERT_EQ(Row[K], 255) << "row " << Y << " byte " << K;
   }
@@ -40,7 +38,7 @@ TEST_F(ViewFixture, ClearCanvasWritesEveryPixelBlueGreenRed) {
     EXPECT_EQ(Colour, (TRgb{10, 20, 30}));
     EXPECT_EQ(Count, 500 * 505);
   }
-  EXPECT_EQ(View.Image->Bitmap.ScanLine(504)[1497], 30); // B, G, R in memory
+  EXPECT_EQ(View.Bitmap.ScanLine(504)[1497], 30); // B, G, R in memory
 }
 
 TEST_F(ViewFixture, DefaultWindowMapsExactly) {

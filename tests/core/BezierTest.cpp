@@ -7,12 +7,13 @@ namespace {
 
 class BezierTest : public ::testing::Test {
 protected:
-  BezierTest() { LoadControlPoints(); }
-  ~BezierTest() override { ControlPoints = {}; }
+  BezierTest() { LoadControlPoints(ControlPoints); }
 
-  static void ExpectPoint(double U, double V, TPoint3D Expected) {
+  TControlNet ControlPoints{};
+
+  void ExpectPoint(double U, double V, TPoint3D Expected) {
     TPoint3D P;
-    SurfacePoint(P, U, V);
+    SurfacePoint(ControlPoints, P, U, V);
     EXPECT_EQ(P.x, Expected.x) << U << ", " << V;
     EXPECT_EQ(P.y, Expected.y) << U << ", " << V;
     EXPECT_EQ(P.z, Expected.z) << U << ", " << V;
@@ -50,9 +51,9 @@ TEST_F(BezierTest, BasisSumsToOne) {
 }
 
 TEST(Bezier, ZeroNetGivesTheOrigin) {
-  ControlPoints = {};
+  const TControlNet Zero{};
   TPoint3D P{1, 2, 3};
-  SurfacePoint(P, 0.3, 0.7);
+  SurfacePoint(Zero, P, 0.3, 0.7);
   EXPECT_EQ(P.x, 0);
   EXPECT_EQ(P.y, 0);
   EXPECT_EQ(P.z, 0);

@@ -8,7 +8,7 @@
 namespace {
 
 // The orthographic projection the construction must reproduce.
-void ExpectIdentity(const TDraw3D& View, double Alfa, double Beta, double Tolerance) {
+void ExpectIdentity(const TView3D& View, double Alfa, double Beta, double Tolerance) {
   const double A = Alfa * std::numbers::pi / 180, B = Beta * std::numbers::pi / 180;
   EXPECT_NEAR(View.AxisX.first, -std::sin(A), Tolerance);
   EXPECT_NEAR(View.AxisX.second, -std::cos(A) * std::sin(B), Tolerance);

@@ -18,13 +18,14 @@ inline double Bernstein(int K, double T) {
   }
 }
 
-// Two patch points, P at (Up, Vp) and Q at (Uq, Vq). U runs along the rows
+// Two points of the patch with control net Net, P at (Up, Vp) and Q at
+// (Uq, Vq). U runs along the rows
 // of the control net (U = 0 is row 0), V along its columns. Each coordinate
 // is its own sum over i (outer) and j (inner) of (B_i(u) * c) * B_j(v),
 // accumulated from zero in that order. The six sums run side by side: each
 // keeps its order, and the processor overlaps their chains of additions,
 // which is what bounds the time of one point.
-inline void SurfacePoints(TPoint3D& P, TPoint3D& Q, double Up, double Vp, double Uq, double Vq) {
+inline void SurfacePoints(const TControlNet& Net, TPoint3D& P, TPoint3D& Q, double Up, double Vp, double Uq, double Vq) {
   const double Bup[4] = {Bernstein(0, Up), Bernstein(1, Up), Bernstein(2, Up), Bernstein(3, Up)};
   const double Bvp[4] = {Bernstein(0, Vp), Bernstein(1, Vp), Bernstein(2, Vp), Bernstein(3, Vp)};
   const double Buq[4] = {Bernstein(0, Uq), Bernstein(1, Uq), Bernstein(2, Uq), Bernstein(3, Uq)};
@@ -32,7 +33,7 @@ inline void SurfacePoints(TPoint3D& P, TPoint3D& Q, double Up, double Vp, double
   double Xp = 0, Yp = 0, Zp = 0, Xq = 0, Yq = 0, Zq = 0;
   for (int I = 0; I < 4; ++I) {
     for (int J = 0; J < 4; ++J) {
-      const TPoint3D& C = ControlPoints[I][J];
+      const TPoint3D& C = Net[I][J];
       Xp += Bup[I] * C.x * Bvp[J];
       Yp += Bup[I] * C.y * Bvp[J];
       Zp += Bup[I] * C.z * Bvp[J];
@@ -45,9 +46,9 @@ inline void SurfacePoints(TPoint3D& P, TPoint3D& Q, double Up, double Vp, double
   Q = {Xq, Yq, Zq};
 }
 
-// The patch point at (U, V). (The second point's work is dead code here,
-// and the compiler drops it.)
-inline void SurfacePoint(TPoint3D& P, double U, double V) {
+// The point of the patch with control net Net at (U, V). (The second
+// point's work is dead code here, and the compiler drops it.)
+inline void SurfacePoint(const TControlNet& Net, TPoint3D& P, double U, double V) {
   TPoint3D Unused;
-  SurfacePoints(P, Unused, U, V, U, V);
+  SurfacePoints(Net, P, Unused, U, V, U, V);
 }

@@ -1,31 +1,43 @@
 #pragma once
 // The 24-bit raster: rows top first, three bytes per pixel in the order
-// blue, green, red.
-
-#include <QImage>
+// blue, green, red, rows back to back (3 x Width bytes each). It owns its
+// memory; it cannot be copied (two rasters never share pixels), and a
+// moved-from raster is empty, so writing to it throws instead of reaching
+// freed memory.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class TBitmap {
 public:
-  // A fresh raster of Width x Height pixels; its contents are undefined
-  // until written.
+  TBitmap() = default;
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+  TBitmap(TBitmap&& Other) noexcept { *this = std::move(Other); }
+  TBitmap& operator=(TBitmap&& Other) noexcept;
+
+  // A fresh raster of Width x Height pixels, all black. Sizes up to
+  // MaxSide on each side; anything else throws std::length_error.
   void Reset(int Width, int Height);
+  static constexpr int MaxSide = 16384;
 
   int Width() const { return Columns; }
   int Height() const { return Rows; }
-  int BytesPerLine() const { return static_cast<int>(Stride); }
+  int BytesPerLine() const { return 3 * Columns; }
+  std::size_t SizeInBytes() const {
+    return static_cast<std::size_t>(Rows) * static_cast<std::size_t>(BytesPerLine());
+  }
 
   // Row Y of the raster; Y must lie on it (throws std::out_of_range
   // otherwise: writing off the raster is never silently ignored).
   std::uint8_t* ScanLine(int Y) {
     CheckRow(Y);
-    return Bits + static_cast<std::ptrdiff_t>(Y) * Stride;
+    return Bits.get() + static_cast<std::ptrdiff_t>(Y) * BytesPerLine();
   }
   const std::uint8_t* ScanLine(int Y) const {
     CheckRow(Y);
-    return Bits + static_cast<std::ptrdiff_t>(Y) * Stride;
+    return Bits.get() + static_cast<std::ptrdiff_t>(Y) * BytesPerLine();
   }
 
   // Writes colour (R, G, B) at (X, Y), which must lie on the raster.
@@ -35,10 +47,6 @@ public:
     Pixel[1] = G;
     Pixel[2] = R;
   }
-
-  // The live raster, for showing and saving it. Take a copy() to keep a
-  // snapshot: writes go straight to its memory.
-  const QImage& Image() const { return Pixels; }
 
 private:
   void CheckRow(int Y) const {
@@ -51,10 +59,7 @@ private:
     return X;
   }
   [[noreturn]] static void OffTheRaster();
-  QImage Pixels;
-  // The raster's memory, fetched once: QImage::scanLine is a library call
-  // that checks for sharing on every use.
-  std::uint8_t* Bits = nullptr;
-  std::ptrdiff_t Stride = 0;
+
+  std::unique_ptr<std::uint8_t[]> Bits;
   int Columns = 0, Rows = 0;
 };

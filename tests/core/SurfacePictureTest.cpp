@@ -3,40 +3,21 @@
 #include "FloatError.h"
 #include "ViewFixture.h"
 
-#include <QApplication>
-#include <QTest>
-
 namespace {
 
 constexpr TRgb White{255, 255, 255}, Red{200, 0, 0}, Green{0, 180, 0}, Blue{0, 0, 200};
 
-// Counts the paint events the image receives.
-class TPaintCounter : public QObject {
-public:
-  int Paints = 0;
-  bool eventFilter(QObject*, QEvent* Event) override {
-    if (Event->type() == QEvent::Paint)
-      ++Paints;
-    return false;
-  }
-};
-
 class SurfacePictureTest : public ViewFixture {
 protected:
   SurfacePictureTest() {
-    LoadControlPoints();
     View.X1 = -300;
     View.X2 = 300;
     View.Y1 = -200;
-    View.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&View));
-    View.Image->installEventFilter(&Counter);
   }
-  ~SurfacePictureTest() override { ControlPoints = {}; }
 
   TFloatFault FaultOf(double Alfa, double Beta) {
     try {
-      DrawSurface(View, Alfa, Beta);
+      DrawSurface(View, Net, Alfa, Beta);
     } catch (const EFloatError& Error) {
       return Error.Fault();
     }
@@ -44,13 +25,13 @@ protected:
     return {};
   }
 
-  TPaintCounter Counter;
+  TPatchSet Net = BuiltInPatchSet();
 };
 
 TEST_F(SurfacePictureTest, DefaultPicture) {
-  DrawSurface(View, 20, 30);
+  DrawSurface(View, Net, 20, 30);
   EXPECT_EQ(View.Y2, 406.0);
-  EXPECT_GE(Counter.Paints, 1); // repainted at once
+  EXPECT_EQ(View.Done, 1); // reported complete, for the repaint
 
   // Where the corners of the net land.
   const std::pair<TPoint3D, std::pair<int, int>> Corners[] = {{{-150, -150, 150}, {175, 150}},
@@ -91,8 +72,8 @@ TEST_F(SurfacePictureTest, DefaultPicture) {
 }
 
 TEST_F(SurfacePictureTest, ZeroNetCollapsesEveryCurveToTheOrigin) {
-  ControlPoints = {};
-  DrawSurface(View, 20, 30);
+  Net = {TControlNet{}};
+  DrawSurface(View, Net, 20, 30);
   TPixelSet BluePixels;
   for (const auto& [X, Y] : Painted(View))
     if (PixelAt(View, X, Y) == Blue)
@@ -104,7 +85,7 @@ TEST_F(SurfacePictureTest, ZeroWindowFailsBeforeDrawing) {
   View.X1 = View.X2 = View.Y1 = 0;
   EXPECT_EQ(FaultOf(20, 30), TFloatFault::DivisionByZero);
   EXPECT_TRUE(Painted(View).empty());
-  EXPECT_EQ(Counter.Paints, 0);
+  EXPECT_EQ(View.Done, 0);
 }
 
 TEST_F(SurfacePictureTest, ZeroAngleFailsAfterTheWindowIsSet) {
@@ -112,28 +93,19 @@ TEST_F(SurfacePictureTest, ZeroAngleFailsAfterTheWindowIsSet) {
   EXPECT_EQ(View.Y2, 406.0);
   EXPECT_EQ(View.OffsetX, 250.0);
   EXPECT_TRUE(Painted(View).empty());
-  EXPECT_EQ(Counter.Paints, 0);
+  EXPECT_EQ(View.Done, 0);
 }
 
 TEST_F(SurfacePictureTest, FaultMidwayKeepsWhatWasDrawn) {
   // A point beyond the pixel range in the last row of the net: three red
   // rows are drawn, then the picture is abandoned.
-  ControlPoints[3][3] = {1e12, 0, 0};
+  Net[0][3][3] = {1e12, 0, 0};
   EXPECT_EQ(FaultOf(20, 30), TFloatFault::InvalidOperation);
   const auto Counts = Histogram(View);
   EXPECT_GT(Counts.count(Red), 0u);
   EXPECT_EQ(Counts.count(Green), 0u);
   EXPECT_EQ(Counts.count(Blue), 0u);
-  EXPECT_EQ(Counter.Paints, 0);
-}
-
-TEST_F(SurfacePictureTest, DescribesThePictureForScreenReaders) {
-  DrawSurface(View, 25, 30);
-  const QString Description = View.Image->accessibleDescription();
-  EXPECT_TRUE(Description.contains(QStringLiteral("horizontal angle of 25")))
-      << Description.toStdString();
-  EXPECT_TRUE(Description.contains(QStringLiteral("y from -200 to 406")))
-      << Description.toStdString();
+  EXPECT_EQ(View.Done, 0);
 }
 
 } // namespace

@@ -4,8 +4,6 @@
 
 #include "Raster.h"
 
-#include <functional>
-
 struct TPen {
   // R + 256 G + 65536 B
   int Color = 0;
@@ -15,6 +13,8 @@ struct TPen {
 class TCanvas {
 public:
   explicit TCanvas(TBitmap& Target) : Bitmap(Target) {}
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
 
   TPen Pen;
 
@@ -22,10 +22,6 @@ public:
   // Draws from the pen position to (X, Y), both ends included, and leaves
   // the pen at (X, Y).
   void LineTo(int X, int Y);
-
-  // Called after each line, so that whoever shows the raster can schedule
-  // a repaint.
-  std::function<void()> OnChange;
 
 private:
   TBitmap& Bitmap;

@@ -1,0 +1,45 @@
+// Whole processes: the renderer writing the default PNG, and a minimal C
+// program that only writes a white PNG of the same size, run side by side.
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+void RunProcess(benchmark::State& State, std::vector<std::string> Arguments) {
+  std::vector<char*> Argv;
+  for (std::string& Argument : Arguments)
+    Argv.push_back(Argument.data());
+  Argv.push_back(nullptr);
+  for (auto _ : State) {
+    pid_t Child = 0;
+    if (posix_spawn(&Child, Argv[0], nullptr, nullptr, Argv.data(), environ) != 0) {
+      State.SkipWithError("cannot start the program");
+      return;
+    }
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
+      State.SkipWithError("the program failed");
+      return;
+    }
+  }
+}
+
+void RendererProcess(benchmark::State& State) {
+  RunProcess(State, {QUILLMESH_RENDER, "--output", "/tmp/quillmesh-bench.png"});
+}
+BENCHMARK(RendererProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+void WhitePngProcess(benchmark::State& State) {
+  RunProcess(State, {WHITE_PNG, "/tmp/quillmesh-bench-white.png"});
+}
+BENCHMARK(WhitePngProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+} // namespace

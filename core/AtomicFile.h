@@ -1,0 +1,12 @@
+#pragma once
+// Writing a file so that it is either wholly there or not changed at all:
+// the bytes go to a temporary file in the same folder, which is then
+// renamed over the target. A failed or interrupted write never leaves a
+// half-written file, and never spoils one that was there before.
+
+#include <string>
+#include <string_view>
+
+// Writes Bytes to Path. Throws std::runtime_error whose message names the
+// file and the reason ("cannot write 'x.png': Permission denied").
+void WriteFileAtomically(const std::string& Path, std::string_view Bytes);

@@ -1,0 +1,251 @@
+#include "ImageFile.h"
+
+#include "AtomicFile.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+std::optional<TImageFormat> ImageFormatOf(std::string_view Path) {
+  const auto Dot = Path.find_last_of('.');
+  const auto Slash = Path.find_last_of('/');
+  if (Dot == std::string_view::npos || (Slash != std::string_view::npos && Dot < Slash))
+    return std::nullopt;
+  std::string Extension(Path.substr(Dot + 1));
+  std::transform(Extension.begin(), Extension.end(), Extension.begin(),
+                 [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
+  if (Extension == "png")
+    return TImageFormat::Png;
+  if (Extension == "ppm")
+    return TImageFormat::Ppm;
+  if (Extension == "bmp")
+    return TImageFormat::Bmp;
+  if (Extension == "svg")
+    return TImageFormat::Svg;
+  if (Extension == "pdf")
+    return TImageFormat::Pdf;
+  return std::nullopt;
+}
+
+bool IsRasterFormat(TImageFormat Format) {
+  return Format == TImageFormat::Png || Format == TImageFormat::Ppm || Format == TImageFormat::Bmp;
+}
+
+namespace {
+
+// The colours of a raster as a palette and one index a pixel, if it has at
+// most 256. Pictures come in long runs of one colour, so the last colour
+// found is tried first.
+struct TIndexed {
+  std::vector<std::array<std::uint8_t, 3>> Palette; // R, G, B
+  std::vector<std::uint8_t> Indices;
+};
+
+std::optional<TIndexed> Index(const TBitmap& Raster) {
+  TIndexed Result;
+  std::vector<std::uint32_t> Keys;
+  Result.Indices.resize(static_cast<std::size_t>(Raster.Width()) * Raster.Height());
+  std::uint32_t LastKey = 0xFFFFFFFF;
+  std::uint8_t LastIndex = 0;
+  std::size_t At = 0;
+  for (int Y = 0; Y < Raster.Height(); ++Y) {
+    const std::uint8_t* Row = Raster.ScanLine(Y);
+    for (int X = 0; X < Raster.Width(); ++X, Row += 3) {
+      const std::uint32_t Key = Row[0] | Row[1] << 8 | Row[2] << 16;
+      if (Key != LastKey) {
+        const auto Found = std::find(Keys.begin(), Keys.end(), Key);
+        if (Found == Keys.end()) {
+          if (Keys.size() == 256)
+            return std::nullopt;
+          Keys.push_back(Key);
+          Result.Palette.push_back({Row[2], Row[1], Row[0]});
+        }
+        LastKey = Key;
+        LastIndex = static_cast<std::uint8_t>(
+            std::find(Keys.begin(), Keys.end(), Key) - Keys.begin());
+      }
+      Result.Indices[At++] = LastIndex;
+    }
+  }
+  return Result;
+}
+
+int BitsFor(std::size_t Colours) { return Colours <= 2 ? 1 : Colours <= 4 ? 2 : Colours <= 16 ? 4 : 8; }
+
+// The encoded bytes go into a buffer reserved up front for the worst case,
+// so the write callback (called from C) never allocates and never throws.
+struct TSink {
+  std::string Bytes;
+  bool Overflow = false;
+};
+
+void Append(png_structp Png, png_bytep Data, png_size_t Length) {
+  auto* Sink = static_cast<TSink*>(png_get_io_ptr(Png));
+  if (Sink->Bytes.size() + Length > Sink->Bytes.capacity()) {
+    Sink->Overflow = true;
+    png_error(Png, "encoded image larger than reserved");
+  }
+  Sink->Bytes.append(reinterpret_cast<const char*>(Data), Length);
+}
+
+void Flush(png_structp) {}
+
+// libpng reports errors by longjmp: everything this function holds across
+// the setjmp is plain data, and the rows are prepared before it.
+bool Encode(TSink& Sink, int Width, int Height, int ColourType, int Depth,
+            const std::vector<png_color>& Palette, const std::vector<png_bytep>& Rows,
+            const TPngSettings& Settings) {
+  png_structp Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (Png == nullptr)
+    return false;
+  png_infop Info = png_create_info_struct(Png);
+  if (Info == nullptr || setjmp(png_jmpbuf(Png))) {
+    png_destroy_write_struct(&Png, &Info);
+    return false;
+  }
+  png_set_write_fn(Png, &Sink, Append, Flush);
+  png_set_IHDR(Png, Info, static_cast<png_uint_32>(Width), static_cast<png_uint_32>(Height), Depth,
+               ColourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (ColourType == PNG_COLOR_TYPE_PALETTE)
+    png_set_PLTE(Png, Info, Palette.data(), static_cast<int>(Palette.size()));
+  png_set_compression_level(Png, Settings.Level);
+  if (!Settings.Filtered)
+    png_set_filter(Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_rows(Png, Info, const_cast<png_bytepp>(Rows.data()));
+  // Our raster is B, G, R: libpng swaps it to R, G, B on the way out.
+  png_write_png(Png, Info, ColourType == PNG_COLOR_TYPE_RGB ? PNG_TRANSFORM_BGR : 0, nullptr);
+  png_destroy_write_struct(&Png, &Info);
+  return true;
+}
+
+} // namespace
+
+std::string EncodePng(const TBitmap& Raster, const TPngSettings& Settings) {
+  const int W = Raster.Width();
+  const int H = Raster.Height();
+  if (W == 0 || H == 0)
+    throw std::runtime_error("cannot encode an empty raster");
+  std::vector<png_bytep> Rows(static_cast<std::size_t>(H));
+  std::vector<png_color> Palette;
+  std::vector<std::uint8_t> Packed;
+  int ColourType = PNG_COLOR_TYPE_RGB;
+  int Depth = 8;
+  std::size_t RowBytes = 3 * static_cast<std::size_t>(W);
+
+  std::optional<TIndexed> Indexed;
+  if (Settings.Palette)
+    Indexed = Index(Raster);
+  if (Indexed) {
+    ColourType = PNG_COLOR_TYPE_PALETTE;
+    Depth = BitsFor(Indexed->Palette.size());
+    for (const auto& C : Indexed->Palette)
+      Palette.push_back({C[0], C[1], C[2]});
+    // Packed rows, the leftmost pixel in the highest bits.
+    const int PerByte = 8 / Depth;
+    RowBytes = (static_cast<std::size_t>(W) + PerByte - 1) / PerByte;
+    Packed.assign(RowBytes * H, 0);
+    for (int Y = 0; Y < H; ++Y) {
+      const std::uint8_t* In = Indexed->Indices.data() + static_cast<std::size_t>(Y) * W;
+      std::uint8_t* Out = Packed.data() + static_cast<std::size_t>(Y) * RowBytes;
+      for (int X = 0; X < W; ++X)
+        Out[X / PerByte] |=
+            static_cast<std::uint8_t>(In[X] << (8 - Depth * (X % PerByte + 1)));
+      Rows[Y] = Out;
+    }
+  } else {
+    for (int Y = 0; Y < H; ++Y)
+      Rows[Y] = const_cast<png_bytep>(Raster.ScanLine(Y));
+  }
+
+  TSink Sink;
+  // Stored deflate blocks cost 5 bytes in 65535; a filter byte a row; the
+  // chunks and headers are small.
+  const std::size_t Raw = (RowBytes + 1) * H;
+  Sink.Bytes.reserve(Raw + Raw / 1000 + 64 * 1024);
+  if (!Encode(Sink, W, H, ColourType, Depth, Palette, Rows, Settings))
+    throw std::runtime_error(Sink.Overflow ? "PNG larger than expected" : "cannot encode PNG");
+  return std::move(Sink.Bytes);
+}
+
+std::string EncodePpm(const TBitmap& Raster) {
+  const int W = Raster.Width();
+  const int H = Raster.Height();
+  std::string Bytes = "P6\n" + std::to_string(W) + ' ' + std::to_string(H) + "\n255\n";
+  const std::size_t Header = Bytes.size();
+  Bytes.resize(Header + Raster.SizeInBytes());
+  char* Out = Bytes.data() + Header;
+  for (int Y = 0; Y < H; ++Y) {
+    const std::uint8_t* Bgr = Raster.ScanLine(Y);
+    for (int X = 0; X < W; ++X, Bgr += 3, Out += 3) {
+      Out[0] = static_cast<char>(Bgr[2]);
+      Out[1] = static_cast<char>(Bgr[1]);
+      Out[2] = static_cast<char>(Bgr[0]);
+    }
+  }
+  return Bytes;
+}
+
+namespace {
+
+void Put16(std::string& Bytes, std::uint32_t Value) {
+  Bytes.push_back(static_cast<char>(Value & 0xFF));
+  Bytes.push_back(static_cast<char>((Value >> 8) & 0xFF));
+}
+
+void Put32(std::string& Bytes, std::uint32_t Value) {
+  Put16(Bytes, Value & 0xFFFF);
+  Put16(Bytes, Value >> 16);
+}
+
+} // namespace
+
+// A Windows bitmap: file header, BITMAPINFOHEADER, 24-bit rows bottom
+// first, each padded to a multiple of four bytes. The raster's B, G, R is
+// the format's own byte order.
+std::string EncodeBmp(const TBitmap& Raster) {
+  const auto W = static_cast<std::uint32_t>(Raster.Width());
+  const auto H = static_cast<std::uint32_t>(Raster.Height());
+  const std::uint32_t RowBytes = (3 * W + 3) & ~3u;
+  const std::uint32_t Offset = 14 + 40;
+  std::string Bytes;
+  Bytes.reserve(Offset + static_cast<std::size_t>(RowBytes) * H);
+  Bytes += "BM";
+  Put32(Bytes, Offset + RowBytes * H);
+  Put32(Bytes, 0);
+  Put32(Bytes, Offset);
+  Put32(Bytes, 40);
+  Put32(Bytes, W);
+  Put32(Bytes, H);
+  Put16(Bytes, 1);  // planes
+  Put16(Bytes, 24); // bits a pixel
+  Put32(Bytes, 0);  // no compression
+  Put32(Bytes, RowBytes * H);
+  Put32(Bytes, 3780); // 96 dots an inch, in dots a metre
+  Put32(Bytes, 3780);
+  Put32(Bytes, 0);
+  Put32(Bytes, 0);
+  for (int Y = static_cast<int>(H) - 1; Y >= 0; --Y) {
+    Bytes.append(reinterpret_cast<const char*>(Raster.ScanLine(Y)), 3 * W);
+    Bytes.append(RowBytes - 3 * W, '\0');
+  }
+  return Bytes;
+}
+
+void WriteImageFile(const TBitmap& Raster, const std::string& Path, TImageFormat Format) {
+  switch (Format) {
+  case TImageFormat::Png: WriteFileAtomically(Path, EncodePng(Raster)); return;
+  case TImageFormat::Ppm: WriteFileAtomically(Path, EncodePpm(Raster)); return;
+  case TImageFormat::Bmp: WriteFileAtomically(Path, EncodeBmp(Raster)); return;
+  case TImageFormat::Svg:
+  case TImageFormat::Pdf: break;
+  }
+  throw std::invalid_argument("not a raster format");
+}

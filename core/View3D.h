@@ -1,0 +1,107 @@
+#pragma once
+// The drawing state of a 3-D view and its operations: the raster, the world
+// window mapped onto it, the orthographic axonometry, and the drawing of
+// projected lines. Plain C++: the program's view window derives from it and
+// only shows the raster; the renderer, the tests and the benchmarks use it
+// as it is. Several views may live in one process.
+
+#include "Canvas.h"
+#include "Point3D.h"
+#include "Raster.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class TView3D {
+public:
+  TView3D() = default;
+  virtual ~TView3D() = default;
+  // The canvas refers to the raster: a view stays where it was made.
+  TView3D(const TView3D&) = delete;
+  TView3D& operator=(const TView3D&) = delete;
+
+  TBitmap Bitmap;
+  TCanvas Canvas{Bitmap};
+
+  // Mapping from world to pixels (see SetWindow).
+  double ScaleX = 0, ScaleY = 0;
+  double OffsetX = 0, OffsetY = 0;
+  // Images of the unit axis vectors (see SetAxonometry).
+  TPair AxisX{0, 0}, AxisY{0, 0}, AxisZ{0, 0};
+  // The world window: left, right, bottom, top.
+  double X1 = 0, X2 = 0, Y1 = 0, Y2 = 0;
+  // The surface picture's parameters and working polyline.
+  double ParamU = 0, StepU = 0, ParamV = 0, StepV = 0;
+  TPointArray Curve{};
+
+  // Raster (View3D.cpp)
+  virtual void SetCanvasSize(int W, int H);
+  int CanvasWidth() const { return Bitmap.Width(); }
+  int CanvasHeight() const { return Bitmap.Height(); }
+  void ClearCanvas(std::uint8_t R, std::uint8_t G, std::uint8_t B);
+
+  // World window (Mapping.cpp)
+  void SetWindow(double Left, double Right, double Bottom, double Top);
+  std::int32_t ScreenX(double X) const;
+  std::int32_t ScreenY(double Y) const;
+
+  // Axonometry (Axonometry.cpp)
+  void SetAxonometry(double Alfa, double Beta);
+  TPair Project(const TPoint3D& P) const;
+
+  // The unrounded pixel position of a world point: the projection mapped
+  // with the window by the same arithmetic as ScreenX and ScreenY, before
+  // rounding. Vector output draws these.
+  TPair ToPlane(const TPoint3D& P) const;
+
+  // One-pixel lines written into the raster (PixelLine.cpp)
+  void PixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8_t G, std::uint8_t B);
+  void Line3D(const TPoint3D& From, const TPoint3D& To, std::uint8_t R, std::uint8_t G,
+              std::uint8_t B);
+  void PolyLine3D(const TPointArray& Points, std::uint16_t Count, std::uint8_t R, std::uint8_t G,
+                  std::uint8_t B);
+
+  // Pen lines through the canvas (CanvasLine.cpp)
+  void CanvasLine3D(const TPoint3D& From, const TPoint3D& To, std::uint8_t R, std::uint8_t G,
+                    std::uint8_t B);
+  void CanvasPolyLine3D(const TPointArray& Points, std::uint16_t Count, std::uint8_t R,
+                        std::uint8_t G, std::uint8_t B);
+
+  // Called by the picture sequence when a picture is complete (not when a
+  // fault stopped it), with its angles: where the view is shown, the time
+  // to repaint it.
+  virtual void PictureDone(double /*Alfa*/, double /*Beta*/) {}
+
+protected:
+  // Called before any drawing operation writes into the raster, so that
+  // whoever shows it knows it must refresh what it shows (before, so that
+  // a fault halfway leaves the flag set for the part already drawn).
+  virtual void RasterChanged() {}
+
+private:
+  TPixelPoint ToPixel(const TPoint3D& P) const;
+  void DrawPixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8_t G,
+                     std::uint8_t B);
+  void PenLine(TPixelPoint From, TPixelPoint To, std::uint8_t R, std::uint8_t G, std::uint8_t B);
+
+  // Calls Segment(P1, P2) with the pixels of points k and k + 1 for
+  // k = 0 ... Count - 2. A point shared by two segments is projected once;
+  // the order in which points are projected and segments drawn, and so
+  // where a fault stops the line, is that of drawing them one by one.
+  template <class TSegment>
+  void EachSegment(const TPointArray& Points, std::uint16_t Count, TSegment Segment) {
+    const std::size_t Used = Count < Points.size() ? Count : Points.size();
+    if (Used < 2)
+      return;
+    TPixelPoint From = ToPixel(Points[0]);
+    for (std::size_t K = 1; K < Used; ++K) {
+      const TPixelPoint To = ToPixel(Points[K]);
+      Segment(From, To);
+      From = To;
+    }
+  }
+};
+
+// The top edge that makes world units square on a Width x Height area:
+// (Right - Left) * Height / Width + Bottom, the product formed first.
+double WindowTop(double Left, double Right, double Bottom, int Width, int Height);

@@ -1,0 +1,156 @@
+#include "AtomicFile.h"
+#include "ImageFile.h"
+#include "StartPicture.h"
+#include "ViewFixture.h"
+
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Decodes PNG bytes with libpng's own reader into R, G, B rows.
+std::vector<std::uint8_t> DecodePng(const std::string& Bytes, int& Width, int& Height) {
+  png_image Image{};
+  Image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&Image, Bytes.data(), Bytes.size()))
+    throw std::runtime_error(Image.message);
+  Image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> Pixels(PNG_IMAGE_SIZE(Image));
+  if (!png_image_finish_read(&Image, nullptr, Pixels.data(), 0, nullptr))
+    throw std::runtime_error(Image.message);
+  Width = static_cast<int>(Image.width);
+  Height = static_cast<int>(Image.height);
+  return Pixels;
+}
+
+// The raster's pixels as R, G, B rows.
+std::vector<std::uint8_t> Rgb(const TBitmap& Raster) {
+  std::vector<std::uint8_t> Pixels;
+  for (int Y = 0; Y < Raster.Height(); ++Y)
+    for (int X = 0; X < Raster.Width(); ++X) {
+      const TRgb C = PixelAt(Raster, X, Y);
+      Pixels.insert(Pixels.end(), C.begin(), C.end());
+    }
+  return Pixels;
+}
+
+std::string ReadFile(const fs::path& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(In), {}};
+}
+
+// PNG bytes 24-25 are the IHDR's bit depth and colour type.
+std::pair<int, int> DepthAndType(const std::string& Png) { return {Png[24], Png[25]}; }
+
+class ImageFileTest : public ViewFixture {
+protected:
+  ImageFileTest() { StartPicture(View, {}, BuiltInPatchSet()); }
+};
+
+TEST_F(ImageFileTest, ThePictureIsATwoBitPalettePngThatDecodesToTheRaster) {
+  const std::string Png = EncodePng(View.Bitmap);
+  EXPECT_EQ(DepthAndType(Png), (std::pair{2, 3})); // four colours: 2 bits, palette
+  int W = 0, H = 0;
+  EXPECT_EQ(DecodePng(Png, W, H), Rgb(View.Bitmap));
+  EXPECT_EQ(W, 500);
+  EXPECT_EQ(H, 505);
+
+  const std::string Plain = EncodePng(View.Bitmap, TPngSettings::Plain());
+  EXPECT_EQ(DepthAndType(Plain), (std::pair{8, 2})); // 24-bit RGB
+  EXPECT_EQ(DecodePng(Plain, W, H), Rgb(View.Bitmap));
+}
+
+TEST(ImageFile, PaletteDepthFollowsTheColourCountAndManyColoursStayRgb) {
+  // Rasters of 2, 5, 17 and 300 colours: 1, 4, 8 bits, then 24-bit RGB.
+  const std::pair<int, std::pair<int, int>> Cases[] = {
+      {2, {1, 3}}, {5, {4, 3}}, {17, {8, 3}}, {300, {8, 2}}};
+  for (const auto& [Colours, Expected] : Cases) {
+    TBitmap Raster;
+    Raster.Reset(37, 11); // rows that do not fill their last byte
+    for (int I = 0; I < 37 * 11; ++I)
+      Raster.SetPixel(I % 37, I / 37, static_cast<std::uint8_t>(I % Colours),
+                      static_cast<std::uint8_t>(I % Colours / 256), 7);
+    const std::string Png = EncodePng(Raster);
+    EXPECT_EQ(DepthAndType(Png), Expected) << Colours << " colours";
+    int W = 0, H = 0;
+    EXPECT_EQ(DecodePng(Png, W, H), Rgb(Raster)) << Colours << " colours";
+  }
+}
+
+TEST_F(ImageFileTest, PpmAndBmpHoldTheRasterInTheirByteOrders) {
+  const std::string Ppm = EncodePpm(View.Bitmap);
+  const std::string Header = "P6\n500 505\n255\n";
+  ASSERT_EQ(Ppm.size(), Header.size() + 757500);
+  EXPECT_EQ(Ppm.substr(0, Header.size()), Header);
+  const std::vector<std::uint8_t> Pixels(Ppm.begin() + static_cast<long>(Header.size()), Ppm.end());
+  EXPECT_EQ(Pixels, Rgb(View.Bitmap));
+
+  const std::string Bmp = EncodeBmp(View.Bitmap);
+  ASSERT_EQ(Bmp.size(), 54u + 757500u);
+  EXPECT_EQ(Bmp.substr(0, 2), "BM");
+  EXPECT_EQ(Bmp[28], 24); // bits a pixel
+  // Bottom row first, B, G, R as in the raster.
+  for (int Y = 0; Y < 505; ++Y)
+    ASSERT_EQ(Bmp.compare(54 + static_cast<std::size_t>(504 - Y) * 1500, 1500,
+                          reinterpret_cast<const char*>(View.Bitmap.ScanLine(Y)), 1500),
+              0)
+        << "row " << Y;
+}
+
+TEST(ImageFile, FormatsComeFromTheExtension) {
+  EXPECT_EQ(ImageFormatOf("a.PNG"), TImageFormat::Png);
+  EXPECT_EQ(ImageFormatOf("dir.v2/a.ppm"), TImageFormat::Ppm);
+  EXPECT_EQ(ImageFormatOf("a.Bmp"), TImageFormat::Bmp);
+  EXPECT_EQ(ImageFormatOf("a.svg"), TImageFormat::Svg);
+  EXPECT_EQ(ImageFormatOf("a.pdf"), TImageFormat::Pdf);
+  EXPECT_EQ(ImageFormatOf("dir.png/picture"), std::nullopt);
+  EXPECT_EQ(ImageFormatOf("picture.jpg"), std::nullopt);
+}
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+  AtomicFileTest() : Folder(fs::temp_directory_path() / ("quillmesh-atomic-" + std::to_string(getpid()))) {
+    fs::create_directories(Folder);
+  }
+  ~AtomicFileTest() override { fs::remove_all(Folder); }
+  fs::path Folder;
+};
+
+TEST_F(AtomicFileTest, WritesWholeFilesAndLeavesNothingElse) {
+  const fs::path Target = Folder / "out.bin";
+  WriteFileAtomically(Target.string(), "first");
+  WriteFileAtomically(Target.string(), "second, longer");
+  EXPECT_EQ(ReadFile(Target), "second, longer");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 1);
+  EXPECT_EQ(fs::status(Target).permissions() & fs::perms::owner_read, fs::perms::owner_read);
+}
+
+TEST_F(AtomicFileTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
+  const fs::path Target = Folder / "keep.bin";
+  WriteFileAtomically(Target.string(), "old");
+  // A directory cannot be replaced by a file: the rename fails.
+  fs::create_directory(Folder / "dir.png");
+  try {
+    WriteFileAtomically((Folder / "dir.png").string(), "new");
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& Error) {
+    EXPECT_NE(std::string(Error.what()).find("cannot write '"), std::string::npos) << Error.what();
+  }
+  EXPECT_THROW(WriteFileAtomically((Folder / "missing" / "x.png").string(), "new"),
+               std::runtime_error);
+  EXPECT_EQ(ReadFile(Target), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 2);
+}
+
+} // namespace
