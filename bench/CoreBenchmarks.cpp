@@ -62,7 +62,7 @@ void EncodePicturePng(benchmark::State& State, TPngSettings Settings) {
     Bytes = EncodePng(View.Bitmap, Settings).size();
   State.counters["bytes"] = static_cast<double>(Bytes);
 }
-BENCHMARK_CAPTURE(EncodePicturePng, Palette, TPngSettings{})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EncodePicturePng, Ours, TPngSettings{})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(EncodePicturePng, LibpngDefault, TPngSettings::Plain())
     ->Unit(benchmark::kMicrosecond);
 

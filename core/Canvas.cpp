@@ -73,6 +73,7 @@ void TCanvas::LineTo(int X, int Y) {
       Pixel[1] = G;
       Pixel[2] = R;
     };
+    const std::int64_t Straight = 2 * Minor, Diagonal = 2 * Minor - 2 * Major;
     for (std::int64_t K = First; K <= Last; ++K) {
       if (Shallow) {
         std::uint8_t* const Column = Base + 3 * (X1 + K);
@@ -87,11 +88,13 @@ void TCanvas::LineTo(int X, int Y) {
           if (static_cast<std::uint64_t>(Col + Offset) < static_cast<std::uint64_t>(W))
             Write(Line + 3 * (Col + Offset));
       }
-      // A minor step when E > 0, written without a branch: which way it
-      // goes follows no pattern a predictor could learn.
-      const std::int64_t Step = E > 0;
-      T += Step;
-      E += 2 * Minor - 2 * Major * Step;
+      // A minor step when E > 0, chosen by selection, not a branch (which
+      // way it goes follows no pattern a predictor could learn) and not a
+      // multiplication (which would lengthen the chain from one E to the
+      // next).
+      const bool Turn = E > 0;
+      T += Turn;
+      E += Turn ? Diagonal : Straight;
     }
   }
 }

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -40,41 +41,65 @@ bool IsRasterFormat(TImageFormat Format) {
 
 namespace {
 
-// The colours of a raster as a palette and one index a pixel, if it has at
-// most 256. Pictures come in long runs of one colour, so the last colour
-// found is tried first.
-struct TIndexed {
-  std::vector<std::array<std::uint8_t, 3>> Palette; // R, G, B
-  std::vector<std::uint8_t> Indices;
-};
+// A pixel's three bytes as one number. The last pixel of the raster must
+// not be read with four bytes; every other may.
+inline std::uint32_t KeyAt(const std::uint8_t* Pixel) {
+  return Pixel[0] | std::uint32_t{Pixel[1]} << 8 | std::uint32_t{Pixel[2]} << 16;
+}
 
-std::optional<TIndexed> Index(const TBitmap& Raster) {
-  TIndexed Result;
+// The colours of a raster, if it has at most 256, in order of first
+// appearance. Pictures come in long runs of one colour, so each pixel is
+// first compared with the one before.
+std::optional<std::vector<std::uint32_t>> ColoursOf(const TBitmap& Raster) {
   std::vector<std::uint32_t> Keys;
-  Result.Indices.resize(static_cast<std::size_t>(Raster.Width()) * Raster.Height());
-  std::uint32_t LastKey = 0xFFFFFFFF;
-  std::uint8_t LastIndex = 0;
-  std::size_t At = 0;
+  std::uint32_t Last = 0xFFFFFFFF;
   for (int Y = 0; Y < Raster.Height(); ++Y) {
-    const std::uint8_t* Row = Raster.ScanLine(Y);
-    for (int X = 0; X < Raster.Width(); ++X, Row += 3) {
-      const std::uint32_t Key = Row[0] | Row[1] << 8 | Row[2] << 16;
-      if (Key != LastKey) {
-        const auto Found = std::find(Keys.begin(), Keys.end(), Key);
-        if (Found == Keys.end()) {
-          if (Keys.size() == 256)
-            return std::nullopt;
-          Keys.push_back(Key);
-          Result.Palette.push_back({Row[2], Row[1], Row[0]});
-        }
-        LastKey = Key;
-        LastIndex = static_cast<std::uint8_t>(
-            std::find(Keys.begin(), Keys.end(), Key) - Keys.begin());
+    const std::uint8_t* Pixel = Raster.ScanLine(Y);
+    for (int X = 0; X < Raster.Width(); ++X, Pixel += 3) {
+      const std::uint32_t Key = KeyAt(Pixel);
+      if (Key == Last) [[likely]]
+        continue;
+      Last = Key;
+      if (std::find(Keys.begin(), Keys.end(), Key) == Keys.end()) {
+        if (Keys.size() == 256)
+          return std::nullopt;
+        Keys.push_back(Key);
       }
-      Result.Indices[At++] = LastIndex;
     }
   }
-  return Result;
+  return Keys;
+}
+
+// The raster as rows of palette indices, Depth bits each, the leftmost
+// pixel in the highest bits of its byte.
+std::vector<std::uint8_t> Pack(const TBitmap& Raster, const std::vector<std::uint32_t>& Keys,
+                               int Depth, std::size_t RowBytes) {
+  std::vector<std::uint8_t> Packed(RowBytes * Raster.Height());
+  std::uint32_t Last = Keys.front();
+  unsigned LastIndex = 0;
+  for (int Y = 0; Y < Raster.Height(); ++Y) {
+    const std::uint8_t* Pixel = Raster.ScanLine(Y);
+    std::uint8_t* Out = Packed.data() + RowBytes * static_cast<std::size_t>(Y);
+    unsigned Byte = 0;
+    int Filled = 0;
+    for (int X = 0; X < Raster.Width(); ++X, Pixel += 3) {
+      const std::uint32_t Key = KeyAt(Pixel);
+      if (Key != Last) [[unlikely]] {
+        Last = Key;
+        LastIndex = static_cast<unsigned>(std::find(Keys.begin(), Keys.end(), Key) - Keys.begin());
+      }
+      Byte = Byte << Depth | LastIndex;
+      Filled += Depth;
+      if (Filled == 8) {
+        *Out++ = static_cast<std::uint8_t>(Byte);
+        Byte = 0;
+        Filled = 0;
+      }
+    }
+    if (Filled > 0)
+      *Out = static_cast<std::uint8_t>(Byte << (8 - Filled));
+  }
+  return Packed;
 }
 
 int BitsFor(std::size_t Colours) { return Colours <= 2 ? 1 : Colours <= 4 ? 2 : Colours <= 16 ? 4 : 8; }
@@ -117,6 +142,7 @@ bool Encode(TSink& Sink, int Width, int Height, int ColourType, int Depth,
   if (ColourType == PNG_COLOR_TYPE_PALETTE)
     png_set_PLTE(Png, Info, Palette.data(), static_cast<int>(Palette.size()));
   png_set_compression_level(Png, Settings.Level);
+  png_set_compression_strategy(Png, Settings.Strategy);
   if (!Settings.Filtered)
     png_set_filter(Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_rows(Png, Info, const_cast<png_bytepp>(Rows.data()));
@@ -127,6 +153,8 @@ bool Encode(TSink& Sink, int Width, int Height, int ColourType, int Depth,
 }
 
 } // namespace
+
+static_assert(TPngSettings::Rle == Z_RLE && TPngSettings::Default == Z_DEFAULT_STRATEGY);
 
 std::string EncodePng(const TBitmap& Raster, const TPngSettings& Settings) {
   const int W = Raster.Width();
@@ -140,26 +168,19 @@ std::string EncodePng(const TBitmap& Raster, const TPngSettings& Settings) {
   int Depth = 8;
   std::size_t RowBytes = 3 * static_cast<std::size_t>(W);
 
-  std::optional<TIndexed> Indexed;
+  std::optional<std::vector<std::uint32_t>> Keys;
   if (Settings.Palette)
-    Indexed = Index(Raster);
-  if (Indexed) {
+    Keys = ColoursOf(Raster);
+  if (Keys) {
     ColourType = PNG_COLOR_TYPE_PALETTE;
-    Depth = BitsFor(Indexed->Palette.size());
-    for (const auto& C : Indexed->Palette)
-      Palette.push_back({C[0], C[1], C[2]});
-    // Packed rows, the leftmost pixel in the highest bits.
-    const int PerByte = 8 / Depth;
-    RowBytes = (static_cast<std::size_t>(W) + PerByte - 1) / PerByte;
-    Packed.assign(RowBytes * H, 0);
-    for (int Y = 0; Y < H; ++Y) {
-      const std::uint8_t* In = Indexed->Indices.data() + static_cast<std::size_t>(Y) * W;
-      std::uint8_t* Out = Packed.data() + static_cast<std::size_t>(Y) * RowBytes;
-      for (int X = 0; X < W; ++X)
-        Out[X / PerByte] |=
-            static_cast<std::uint8_t>(In[X] << (8 - Depth * (X % PerByte + 1)));
-      Rows[Y] = Out;
-    }
+    Depth = BitsFor(Keys->size());
+    for (const std::uint32_t Key : *Keys)
+      Palette.push_back({static_cast<png_byte>(Key >> 16), static_cast<png_byte>(Key >> 8),
+                         static_cast<png_byte>(Key)});
+    RowBytes = (static_cast<std::size_t>(W) * Depth + 7) / 8;
+    Packed = Pack(Raster, *Keys, Depth, RowBytes);
+    for (int Y = 0; Y < H; ++Y)
+      Rows[Y] = Packed.data() + RowBytes * static_cast<std::size_t>(Y);
   } else {
     for (int Y = 0; Y < H; ++Y)
       Rows[Y] = const_cast<png_bytep>(Raster.ScanLine(Y));

@@ -16,14 +16,18 @@ bool IsRasterFormat(TImageFormat Format);
 
 // How a PNG is made. The default is what we write: a raster of at most 256
 // colours (the picture has four) becomes a palette image with as few bits
-// a pixel as its colours need; others are 24-bit RGB. Plain() is libpng's
-// own default (always 24-bit, adaptive filters, zlib level 6), kept for
-// the benchmark's comparison.
+// a pixel as its colours need (others are 24-bit RGB), rows unfiltered,
+// compressed as runs (zlib's Z_RLE): measured on the default picture, that
+// is both the fastest and the smallest of the settings tried. Plain() is
+// libpng's own default (always 24-bit, adaptive filters, zlib level 6,
+// default strategy), kept for the benchmark's comparison.
 struct TPngSettings {
+  static constexpr int Default = 0, Rle = 3; // zlib's strategies
   bool Palette = true;
-  int Level = 9;
+  int Level = 6;
   bool Filtered = false;
-  static TPngSettings Plain() { return {false, 6, true}; }
+  int Strategy = Rle;
+  static TPngSettings Plain() { return {false, 6, true, Default}; }
 };
 
 std::string EncodePng(const TBitmap& Raster, const TPngSettings& Settings = {});

@@ -63,12 +63,16 @@ void TView3D::DrawPixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std:
 
   Write();
   int E = 2 * Minor - Major;
+  // The two ways a step can go, chosen by selection rather than a branch
+  // (along a line the pattern is too irregular for the branch predictor)
+  // and rather than a multiplication, which would lengthen the chain from
+  // one error term to the next that bounds this loop.
+  const int Straight = 2 * Minor, Diagonal = 2 * Minor - 2 * Major;
+  const std::ptrdiff_t StraightStep = MajorStep, DiagonalStep = MajorStep + MinorStep;
   for (int K = 0; K < Major; ++K) {
-    // The minor step as arithmetic, not a branch: along a line its pattern
-    // is too irregular for the branch predictor.
-    const int Step = E > 0;
-    Pixel += MajorStep + MinorStep * Step;
-    E += 2 * Minor - 2 * Major * Step;
+    const bool Turn = E > 0;
+    Pixel += Turn ? DiagonalStep : StraightStep;
+    E += Turn ? Diagonal : Straight;
     Write();
   }
 }

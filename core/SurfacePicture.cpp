@@ -1,52 +1,37 @@
 #include "SurfacePicture.h"
 
-#include "Bezier.h"
+#include "PatchGrid.h"
 #include "View3D.h"
 
 namespace {
 
 // One family of iso-parametric curves of one patch: of constant u (u the
 // outer parameter) or of constant v. The parameters advance by repeated
-// addition; the bound 1 + step keeps the last value (1 plus a rounding
-// error) in the loop, so each loop runs 21 times. They are kept in locals
-// while the points are evaluated and stored in the view before each curve
-// is drawn, where a fault may stop the picture.
-void DrawCurves(TView3D& View, const TControlNet& Net, bool ConstantU) {
+// addition (see TParameterRun); each loop runs 21 times. They are stored in
+// the view before each curve is drawn, where a fault may stop the picture,
+// as the loops that computed them would have left them.
+void DrawCurves(TView3D& View, const TPatchGrid& Grid, bool ConstantU) {
   double& OuterField = ConstantU ? View.ParamU : View.ParamV;
   double& InnerField = ConstantU ? View.ParamV : View.ParamU;
-  const double OuterStep = ConstantU ? View.StepU : View.StepV;
-  const double InnerStep = ConstantU ? View.StepV : View.StepU;
+  const TParameterRun& Outer = ConstantU ? Grid.U() : Grid.V();
+  const TParameterRun& Inner = ConstantU ? Grid.V() : Grid.U();
   TPoint3D* const Curve = View.Curve.data();
+  const std::size_t N = Inner.Count;
 
-  double Outer = 0;
-  while (Outer <= 1 + OuterStep) {
-    double Inner = 0;
-    std::uint16_t N = 0;
-    while (Inner <= 1 + InnerStep) {
-      // Two points at a time where the loop has two more values: the same
-      // values, added up the same way, evaluated side by side.
-      const double Next = Inner + InnerStep;
-      if (Next <= 1 + InnerStep) {
-        if (ConstantU)
-          SurfacePoints(Net, Curve[N], Curve[N + 1], Outer, Inner, Outer, Next);
-        else
-          SurfacePoints(Net, Curve[N], Curve[N + 1], Inner, Outer, Next, Outer);
-        N = static_cast<std::uint16_t>(N + 2);
-        Inner = Next + InnerStep;
-      } else {
-        if (ConstantU)
-          SurfacePoint(Net, Curve[N], Outer, Inner);
-        else
-          SurfacePoint(Net, Curve[N], Inner, Outer);
-        ++N;
-        Inner = Next;
-      }
+  for (std::size_t A = 0; A < Outer.Count; ++A) {
+    // Two points at a time; an odd last point is evaluated twice.
+    for (std::size_t B = 0; B < N; B += 2) {
+      const std::size_t C = B + 1 < N ? B + 1 : B;
+      if (ConstantU)
+        Grid.Points(A, B, A, C, Curve[B], Curve[C]);
+      else
+        Grid.Points(B, A, C, A, Curve[B], Curve[C]);
     }
-    OuterField = Outer;
-    InnerField = Inner;
-    View.PolyLine3D(View.Curve, N, MeshColour.R, MeshColour.G, MeshColour.B);
-    Outer = Outer + OuterStep;
-    OuterField = Outer;
+    OuterField = Outer.Values[A];
+    InnerField = Inner.End;
+    View.PolyLine3D(View.Curve, static_cast<std::uint16_t>(N), MeshColour.R, MeshColour.G,
+                    MeshColour.B);
+    OuterField = A + 1 < Outer.Count ? Outer.Values[A + 1] : Outer.End;
   }
 }
 
@@ -74,11 +59,13 @@ void DrawSurface(TView3D& View, std::span<const TControlNet> Patches, double Alf
 
   for (const TControlNet& Net : Patches)
     DrawNet(View, Net);
+  TPatchGrid& Grid = View.Grid();
   for (const TControlNet& Net : Patches) {
     View.StepU = 0.05;
     View.StepV = 0.05;
-    DrawCurves(View, Net, true);
-    DrawCurves(View, Net, false);
+    Grid.Prepare(Net, View.StepU, View.StepV);
+    DrawCurves(View, Grid, true);
+    DrawCurves(View, Grid, false);
   }
 
   View.PictureDone(Alfa, Beta);

@@ -1,6 +1,11 @@
 #include "View3D.h"
 
+#include "PatchGrid.h"
+
 #include <cstring>
+
+TView3D::TView3D() : PatchGrid(std::make_unique<TPatchGrid>()) {}
+TView3D::~TView3D() = default;
 
 void TView3D::SetCanvasSize(int W, int H) {
   RasterChanged();

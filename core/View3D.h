@@ -11,11 +11,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+class TPatchGrid;
 
 class TView3D {
 public:
-  TView3D() = default;
-  virtual ~TView3D() = default;
+  TView3D();
+  virtual ~TView3D();
   // The canvas refers to the raster: a view stays where it was made.
   TView3D(const TView3D&) = delete;
   TView3D& operator=(const TView3D&) = delete;
@@ -67,6 +70,9 @@ public:
   void CanvasPolyLine3D(const TPointArray& Points, std::uint16_t Count, std::uint8_t R,
                         std::uint8_t G, std::uint8_t B);
 
+  // The picture's working grid of surface points, made once a view.
+  TPatchGrid& Grid() { return *PatchGrid; }
+
   // Called by the picture sequence when a picture is complete (not when a
   // fault stopped it), with its angles: where the view is shown, the time
   // to repaint it.
@@ -79,6 +85,8 @@ protected:
   virtual void RasterChanged() {}
 
 private:
+  std::unique_ptr<TPatchGrid> PatchGrid;
+
   TPixelPoint ToPixel(const TPoint3D& P) const;
   void DrawPixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8_t G,
                      std::uint8_t B);

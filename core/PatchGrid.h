@@ -1,0 +1,60 @@
+#pragma once
+// The points of a patch on the grid of parameter values that the picture
+// draws. Every point is, bit for bit, SurfacePoint at those parameters:
+// the sum keeps its order, (B_i(u) * c) * B_j(v) accumulated over i, then
+// j, from zero. What does not change along a curve is computed once a
+// patch instead of once a point: the parameter values, the basis at each,
+// and the products B_i(u) * c.
+
+#include "ControlNet.h"
+#include "Point3D.h"
+
+#include <cstddef>
+
+// The values a picture loop takes: 0, Step, 2 Step, ... by repeated
+// addition while the value is at most 1 + Step (so that 1 plus a rounding
+// error still counts), and End, the value that ended the loop.
+struct TParameterRun {
+  static constexpr std::size_t Capacity = 801; // a polyline's point array
+  std::size_t Count = 0;
+  double Values[Capacity];
+  double End = 0;
+  // Throws std::length_error if the run would not fit a polyline.
+  void Make(double Step);
+};
+
+class TPatchGrid {
+public:
+  void Prepare(const TControlNet& Net, double StepU, double StepV);
+  const TParameterRun& U() const { return RunU; }
+  const TParameterRun& V() const { return RunV; }
+
+  // The points at (U[A1], V[B1]) and (U[A2], V[B2]), side by side: the
+  // processor overlaps their six chains of additions.
+  void Points(std::size_t A1, std::size_t B1, std::size_t A2, std::size_t B2, TPoint3D& P,
+              TPoint3D& Q) const {
+    const double(&Wp)[4][4][3] = Weighted[A1];
+    const double(&Wq)[4][4][3] = Weighted[A2];
+    const double(&Bp)[4] = BasisV[B1];
+    const double(&Bq)[4] = BasisV[B2];
+    double Xp = 0, Yp = 0, Zp = 0, Xq = 0, Yq = 0, Zq = 0;
+    for (int I = 0; I < 4; ++I) {
+      for (int J = 0; J < 4; ++J) {
+        Xp += Wp[I][J][0] * Bp[J];
+        Yp += Wp[I][J][1] * Bp[J];
+        Zp += Wp[I][J][2] * Bp[J];
+        Xq += Wq[I][J][0] * Bq[J];
+        Yq += Wq[I][J][1] * Bq[J];
+        Zq += Wq[I][J][2] * Bq[J];
+      }
+    }
+    P = {Xp, Yp, Zp};
+    Q = {Xq, Yq, Zq};
+  }
+
+private:
+  TParameterRun RunU, RunV;
+  double BasisV[TParameterRun::Capacity][4];
+  // B_i(u_a) * c_ij, coordinate by coordinate, for each value u_a of U.
+  double Weighted[TParameterRun::Capacity][4][4][3];
+};
