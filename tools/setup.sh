@@ -2,31 +2,37 @@
 # Sets up Quillmesh on Debian 12 and runs it, its tests or its benchmarks.
 #
 #   bash tools/setup.sh run     install what is missing, build, start the program
+#                               (any arguments after "run" go to the program)
 #   bash tools/setup.sh test    install what is missing, build, run every test
 #   bash tools/setup.sh bench   install what is missing, build, run the benchmarks
-#   bash tools/setup.sh asan    the tests again, built with address and undefined-
-#                               behaviour sanitizers, then each fuzz target for
-#                               QUILLMESH_FUZZ_SECONDS (default 60) seconds
+#   bash tools/setup.sh core    the core and the renderer built without Qt, and
+#                               their tests
+#   bash tools/setup.sh asan    the tests again, built by clang with address and
+#                               undefined-behaviour sanitizers, then each fuzz
+#                               target for QUILLMESH_FUZZ_SECONDS (default 60) s
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 mode=${1:-run}
-case $mode in run | test | bench | asan) ;; *)
-  echo "usage: bash tools/setup.sh [run|test|bench|asan]" >&2
+shift || true
+case $mode in run | test | bench | core | asan) ;; *)
+  echo "usage: bash tools/setup.sh [run|test|bench|core|asan]" >&2
   exit 2
   ;;
 esac
 
-packages=(g++ make cmake qt6-base-dev)
+packages=(g++ make cmake libpng-dev)
+[[ $mode == core ]] || packages+=(qt6-base-dev)
 case $mode in
 test | asan)
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip imagemagick
     python3-gi gir1.2-atspi-2.0 at-spi2-core dbus-daemon
     desktop-file-utils appstream dpkg-dev file)
   ;;
+core) packages+=(libgtest-dev) ;;
 bench) packages+=(libbenchmark-dev) ;;
 esac
-[[ $mode == asan ]] && packages+=(clang libclang-rt-14-dev)
+[[ $mode == asan ]] && packages+=(clang libclang-rt-dev)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -41,8 +47,11 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-preset=default
-[[ $mode == asan ]] && preset=asan
+case $mode in
+run) preset=default ;;
+test) preset=dev ;;
+*) preset=$mode ;;
+esac
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 
@@ -52,9 +61,9 @@ run)
     echo "Quillmesh is built (build/quillmesh), but there is no display to show it on: run this from a desktop session, or try 'xvfb-run build/quillmesh'."
     exit 1
   fi
-  exec build/quillmesh
+  exec build/quillmesh "$@"
   ;;
-test) ctest --preset "$preset" ;;
+test | core) ctest --preset "$preset" ;;
 asan)
   ctest --preset "$preset"
   # Fuzzing: each target from its seed corpus and every input that once
