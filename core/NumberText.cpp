@@ -19,17 +19,23 @@ std::string_view TrimSpaces(std::string_view Text) {
 
 } // namespace
 
-std::optional<double> ParseReal(std::string_view Text) {
-  const std::string_view Number = TrimSpaces(Text);
+namespace {
 
-  // Check the grammar ourselves: from_chars would also take "inf", "nan" and
-  // hexadecimal forms, which are not numbers here.
+// Where the parts of a decimal real number lie in Number (trimmed), if it
+// is one by the grammar: from_chars would also take "inf", "nan" and
+// hexadecimal forms, which are not numbers here.
+struct TRealSyntax {
+  bool Negative = false;
+  std::size_t MantissaStart = 0, MantissaEnd = 0;
+};
+
+std::optional<TRealSyntax> RealSyntax(std::string_view Number) {
+  TRealSyntax Parts;
   std::size_t I = 0;
   const std::size_t N = Number.size();
-  bool Negative = false;
   if (I < N && (Number[I] == '+' || Number[I] == '-'))
-    Negative = Number[I++] == '-';
-  const std::size_t MantissaStart = I;
+    Parts.Negative = Number[I++] == '-';
+  Parts.MantissaStart = I;
   std::size_t Digits = 0;
   while (I < N && IsDigit(Number[I]))
     ++I, ++Digits;
@@ -40,7 +46,7 @@ std::optional<double> ParseReal(std::string_view Text) {
   }
   if (Digits == 0)
     return std::nullopt;
-  const std::size_t MantissaEnd = I;
+  Parts.MantissaEnd = I;
   if (I < N && (Number[I] == 'e' || Number[I] == 'E')) {
     ++I;
     if (I < N && (Number[I] == '+' || Number[I] == '-'))
@@ -53,6 +59,22 @@ std::optional<double> ParseReal(std::string_view Text) {
   }
   if (I != N)
     return std::nullopt;
+  return Parts;
+}
+
+} // namespace
+
+bool IsRealText(std::string_view Text) { return RealSyntax(TrimSpaces(Text)).has_value(); }
+
+std::optional<double> ParseReal(std::string_view Text) {
+  const std::string_view Number = TrimSpaces(Text);
+  const auto Syntax = RealSyntax(Number);
+  if (!Syntax)
+    return std::nullopt;
+  const std::size_t N = Number.size();
+  const std::size_t MantissaStart = Syntax->MantissaStart;
+  const std::size_t MantissaEnd = Syntax->MantissaEnd;
+  const bool Negative = Syntax->Negative;
 
   // from_chars takes no leading "+"; the sign is applied afterwards.
   const char* First = Number.data() + MantissaStart;

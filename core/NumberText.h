@@ -14,6 +14,10 @@
 // A number too small for a double reads as zero.
 std::optional<double> ParseReal(std::string_view Text);
 
+// Whether Text has the form of a decimal real number (as ParseReal reads
+// it), whatever its magnitude: tells "not a number" from "out of range".
+bool IsRealText(std::string_view Text);
+
 // What an edit field's text is worth: the number, 0 for empty text, and 0
 // for text that is not a valid number.
 double TextToReal(std::string_view Text);

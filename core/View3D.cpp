@@ -4,8 +4,14 @@
 
 #include <cstring>
 
-TView3D::TView3D() : PatchGrid(std::make_unique<TPatchGrid>()) {}
+TView3D::TView3D() = default;
 TView3D::~TView3D() = default;
+
+TPatchGrid& TView3D::Grid() {
+  if (!PatchGrid)
+    PatchGrid = std::make_unique<TPatchGrid>();
+  return *PatchGrid;
+}
 
 void TView3D::SetCanvasSize(int W, int H) {
   RasterChanged();

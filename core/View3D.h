@@ -70,8 +70,9 @@ public:
   void CanvasPolyLine3D(const TPointArray& Points, std::uint16_t Count, std::uint8_t R,
                         std::uint8_t G, std::uint8_t B);
 
-  // The picture's working grid of surface points, made once a view.
-  TPatchGrid& Grid() { return *PatchGrid; }
+  // The picture's working grid of surface points, made at the view's first
+  // picture and kept.
+  TPatchGrid& Grid();
 
   // Called by the picture sequence when a picture is complete (not when a
   // fault stopped it), with its angles: where the view is shown, the time

@@ -4,10 +4,13 @@
 
 
 const char* const RenderUsage =
-    "usage: quillmesh-render [--alfa DEG] [--beta DEG] [--x1 X] [--x2 X] [--y1 Y] "
-    "--output FILE\n"
+    "usage: quillmesh-render [--alfa DEG] [--beta DEG] [--x1 X] [--x2 X] [--y1 Y]\n"
+    "                        [--net FILE] [--fit] --output FILE\n"
     "Draws the surface picture as Start does and writes its 500 x 505 pixels to FILE\n"
-    "(.png, .ppm or .bmp). Defaults: --alfa 20 --beta 30 --x1 -300 --x2 300 --y1 -200.\n";
+    "(.png, .ppm or .bmp). Defaults: --alfa 20 --beta 30 --x1 -300 --x2 300 --y1 -200.\n"
+    "  --net FILE  draw the patches of a Bezier patch file instead of the built-in surface\n"
+    "  --fit       choose the window that shows the whole surface at the given angles\n"
+    "              (not together with --x1, --x2 or --y1)\n";
 
 namespace {
 
@@ -24,6 +27,7 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
                                                  std::string& Error) {
   TRenderOptions Options;
   bool HaveOutput = false;
+  bool EdgeGiven = false;
   for (std::size_t I = 0; I < Arguments.size(); ++I) {
     std::string Name = Arguments[I];
     std::optional<std::string> Value;
@@ -36,13 +40,19 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
       Options.Help = true;
       continue;
     }
+    if (Name == "--fit" && !Value) {
+      Options.Fit = true;
+      continue;
+    }
     double* Number = Name == "--alfa"   ? &Options.Alfa
                      : Name == "--beta" ? &Options.Beta
                      : Name == "--x1"   ? &Options.X1
                      : Name == "--x2"   ? &Options.X2
                      : Name == "--y1"   ? &Options.Y1
                                         : nullptr;
-    if (Number == nullptr && Name != "--output") {
+    if (Number != nullptr && Name != "--alfa" && Name != "--beta")
+      EdgeGiven = true;
+    if (Number == nullptr && Name != "--output" && Name != "--net") {
       Error = "unknown option '" + Name + "'";
       return std::nullopt;
     }
@@ -60,6 +70,8 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
         return std::nullopt;
       }
       *Number = *Parsed;
+    } else if (Name == "--net") {
+      Options.Net = *Value;
     } else {
       const auto Format = FormatOf(*Value);
       if (!Format) {
@@ -70,6 +82,10 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
       Options.Format = *Format;
       HaveOutput = true;
     }
+  }
+  if (Options.Fit && EdgeGiven) {
+    Error = "--fit chooses the window: it cannot be given with --x1, --x2 or --y1";
+    return std::nullopt;
   }
   if (!HaveOutput && !Options.Help) {
     Error = "missing --output FILE";

@@ -10,6 +10,8 @@
 struct TRenderOptions {
   double Alfa = 20, Beta = 30;
   double X1 = -300, X2 = 300, Y1 = -200;
+  std::string Net;  // a patch file instead of the built-in surface
+  bool Fit = false; // the window from the surface and the angles
   std::string Output;
   TImageFormat Format = TImageFormat::Png;
   bool Help = false;

@@ -5,7 +5,10 @@
 
 #include "ControlNet.h"
 #include "FloatError.h"
+#include "Fit.h"
 #include "ImageFile.h"
+#include "NumberText.h"
+#include "PatchFile.h"
 #include "StartPicture.h"
 #include "View3D.h"
 
@@ -18,11 +21,25 @@
 namespace {
 
 int Render(const TRenderOptions& Options) {
+  TPatchSet Patches;
+  try {
+    Patches = Options.Net.empty() ? BuiltInPatchSet() : ReadPatchFile(Options.Net);
+  } catch (const EPatchFileError& Bad) {
+    std::fprintf(stderr, "%s\n", Bad.what());
+    return 1;
+  }
   TView3D View;
   SetUpPictureView(View);
-  const TPatchSet Patches = BuiltInPatchSet();
   try {
-    StartPicture(View, {Options.X1, Options.X2, Options.Y1, Options.Alfa, Options.Beta}, Patches);
+    TStartInputs Inputs{Options.X1, Options.X2, Options.Y1, Options.Alfa, Options.Beta};
+    if (Options.Fit) {
+      // The edges as the program's fields would read the fitted texts.
+      const TFittedWindow Window = FitWindow(Patches, Options.Alfa, Options.Beta);
+      Inputs.X1 = TextToReal(Window.X1);
+      Inputs.X2 = TextToReal(Window.X2);
+      Inputs.Y1 = TextToReal(Window.Y1);
+    }
+    StartPicture(View, Inputs, Patches);
   } catch (const EFloatError& Fault) {
     std::fprintf(stderr, "%s.\n", Fault.what());
     return 1;

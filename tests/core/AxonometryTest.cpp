@@ -84,9 +84,10 @@ TEST_F(ViewFixture, ProjectUsesTheAxisImages) {
 }
 
 TEST_F(ViewFixture, ZeroAnglesDivideByZero) {
-  for (const auto& [Alfa, Beta] : {std::pair{0.0, 30.0}, {20.0, 0.0}, {0.0, 0.0}})
-    EXPECT_EQ(FaultOf([&] { View.SetAxonometry(Alfa, Beta); }), TFloatFault::DivisionByZero)
-        << Alfa << ", " << Beta;
+  for (const auto& Angles : {std::pair{0.0, 30.0}, {20.0, 0.0}, {0.0, 0.0}})
+    EXPECT_EQ(FaultOf([&] { View.SetAxonometry(Angles.first, Angles.second); }),
+              TFloatFault::DivisionByZero)
+        << Angles.first << ", " << Angles.second;
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// A world window that shows a whole surface at given angles.
+//
+// The surface lies inside the convex hull of its control points, so the
+// window is the extent of their projections, with 5 % more on every side,
+// the narrower direction widened so that world units stay square on the
+// picture's raster, centred. The three edges are rounded outward to at
+// most 6 significant digits, and given as decimal texts that read back as
+// exactly the edges drawn. A surface without extent gets a small window
+// around its point.
+
+#include "ControlNet.h"
+
+#include <span>
+#include <string>
+
+struct TFittedWindow {
+  std::string X1, X2, Y1; // left, right, bottom
+};
+
+// Throws EFloatError where drawing at these angles would fault.
+TFittedWindow FitWindow(std::span<const TControlNet> Patches, double Alfa, double Beta);
+
+// Value rounded towards +infinity (Up) or -infinity to at most 6
+// significant digits, as a short decimal text ("-123.457", "0.00125",
+// "1.5e+20"). Exposed for its tests.
+std::string OutwardDecimal(double Value, bool Up);

@@ -1,0 +1,246 @@
+#include "PatchFile.h"
+
+#include "NumberText.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The data lines of a text, one at a time, with their numbers.
+class TLines {
+public:
+  TLines(std::string_view Text, const std::string& Name) : Rest(Text), FileName(Name) {}
+
+  // The next line that is neither blank nor a comment, without its line
+  // end; false at the end of the text.
+  bool Next(std::string_view& Line) {
+    while (!Rest.empty()) {
+      const std::size_t End = Rest.find('\n');
+      std::string_view Raw = Rest.substr(0, End);
+      Rest.remove_prefix(End == std::string_view::npos ? Rest.size() : End + 1);
+      ++Number;
+      if (!Raw.empty() && Raw.back() == '\r')
+        Raw.remove_suffix(1);
+      if (Raw.find('\0') != std::string_view::npos)
+        Fail("not a text file (it holds a NUL byte)");
+      std::size_t First = 0;
+      while (First < Raw.size() && (Raw[First] == ' ' || Raw[First] == '\t'))
+        ++First;
+      if (First == Raw.size() || Raw[First] == '#')
+        continue;
+      Line = Raw;
+      return true;
+    }
+    return false;
+  }
+
+  std::size_t LineNumber() const { return Number; }
+
+  [[noreturn]] void Fail(const std::string& Reason) const { FailAt(Number, Reason); }
+  [[noreturn]] void FailAt(std::size_t Line, const std::string& Reason) const {
+    throw EPatchFileError(FileName + ":" + std::to_string(Line == 0 ? 1 : Line) + ": " + Reason);
+  }
+
+private:
+  std::string_view Rest;
+  const std::string& FileName;
+  std::size_t Number = 0;
+};
+
+// Splits a data line into at most Max fields (one more is reported as
+// extra). Returns how many there are; throws on an empty field.
+template <std::size_t Max>
+std::size_t Split(std::string_view Line, std::array<std::string_view, Max + 1>& Fields,
+                  const TLines& Lines) {
+  auto IsBlank = [](char C) { return C == ' ' || C == '\t'; };
+  std::size_t Count = 0, I = 0;
+  const std::size_t N = Line.size();
+  while (I < N && IsBlank(Line[I]))
+    ++I;
+  while (I < N) {
+    const std::size_t Start = I;
+    while (I < N && !IsBlank(Line[I]) && Line[I] != ',')
+      ++I;
+    if (I == Start)
+      Lines.Fail("empty field");
+    if (Count == Max + 1)
+      return Count + 1; // more than enough to report
+    Fields[Count++] = Line.substr(Start, I - Start);
+    while (I < N && IsBlank(Line[I]))
+      ++I;
+    if (I < N && Line[I] == ',') {
+      ++I;
+      while (I < N && IsBlank(Line[I]))
+        ++I;
+      if (I == N)
+        Lines.Fail("empty field at the end of the line");
+    }
+  }
+  return Count;
+}
+
+std::string Quoted(std::string_view Field) {
+  constexpr std::size_t Shown = 20;
+  return "'" + std::string(Field.substr(0, Shown)) + (Field.size() > Shown ? "...'" : "'");
+}
+
+// A decimal integer of digits only. Values above Limit read as Limit + 1:
+// they are refused either way, and nothing is allocated for them.
+bool ParseCount(std::string_view Field, std::size_t Limit, std::size_t& Value) {
+  if (Field.empty() || Field.find_first_not_of("0123456789") != std::string_view::npos)
+    return false;
+  const std::size_t Digits = Field.size() - std::min(Field.find_first_not_of('0'), Field.size());
+  if (Digits > 12) {
+    Value = Limit + 1;
+    return true;
+  }
+  std::uint64_t Parsed = 0;
+  std::from_chars(Field.data(), Field.data() + Field.size(), Parsed);
+  Value = Parsed > Limit ? Limit + 1 : static_cast<std::size_t>(Parsed);
+  return true;
+}
+
+std::size_t ReadCount(TLines& Lines, const char* What, std::size_t Limit) {
+  std::string_view Line;
+  if (!Lines.Next(Line))
+    Lines.Fail(std::string("the file ends before the number of ") + What);
+  std::array<std::string_view, 2> Fields;
+  const std::size_t Found = Split<1>(Line, Fields, Lines);
+  std::size_t Count = 0;
+  if (Found != 1 || !ParseCount(Fields[0], Limit, Count))
+    Lines.Fail(std::string("expected the number of ") + What + ", a whole number");
+  if (Count == 0)
+    Lines.Fail(std::string("the number of ") + What + " must be at least 1");
+  if (Count > Limit)
+    Lines.Fail(std::string("more ") + What + " than the limit of " + std::to_string(Limit));
+  return Count;
+}
+
+} // namespace
+
+TPatchSet ParsePatchText(std::string_view Text, const std::string& Name) {
+  TLines Lines(Text, Name);
+  std::string_view Line;
+
+  // A patch line takes at least 31 bytes, a vertex line 5: no count makes
+  // us reserve more than the text could hold.
+  const std::size_t Patches = ReadCount(Lines, "patches", TPatchFileLimits::MaxPatches);
+  std::vector<std::array<std::uint32_t, 16>> Indices;
+  std::vector<std::size_t> PatchLines;
+  Indices.reserve(std::min(Patches, Text.size() / 31 + 1));
+  PatchLines.reserve(Indices.capacity());
+  std::array<std::string_view, 17> Fields;
+  for (std::size_t P = 0; P < Patches; ++P) {
+    if (!Lines.Next(Line))
+      Lines.Fail("the file ends after " + std::to_string(P) + " of " + std::to_string(Patches) +
+                 " patches");
+    const std::size_t Found = Split<16>(Line, Fields, Lines);
+    if (Found != 16)
+      Lines.Fail("a patch needs 16 vertex numbers, this line has " +
+                 (Found > 16 ? std::string("more") : std::to_string(Found)));
+    std::array<std::uint32_t, 16>& Patch = Indices.emplace_back();
+    for (std::size_t K = 0; K < 16; ++K) {
+      std::size_t Value = 0;
+      if (!ParseCount(Fields[K], TPatchFileLimits::MaxVertices, Value))
+        Lines.Fail(Quoted(Fields[K]) + " is not a vertex number");
+      Patch[K] = static_cast<std::uint32_t>(Value);
+    }
+    PatchLines.push_back(Lines.LineNumber());
+  }
+
+  const std::size_t Vertices = ReadCount(Lines, "vertices", TPatchFileLimits::MaxVertices);
+  std::vector<TPoint3D> Points;
+  Points.reserve(std::min(Vertices, Text.size() / 5 + 1));
+  std::array<std::string_view, 4> Coordinates;
+  for (std::size_t V = 0; V < Vertices; ++V) {
+    if (!Lines.Next(Line))
+      Lines.Fail("the file ends after " + std::to_string(V) + " of " + std::to_string(Vertices) +
+                 " vertices");
+    const std::size_t Found = Split<3>(Line, Coordinates, Lines);
+    if (Found != 3)
+      Lines.Fail("a vertex needs 3 coordinates x, y, z, this line has " +
+                 (Found > 3 ? std::string("more") : std::to_string(Found)));
+    double Value[3];
+    for (std::size_t K = 0; K < 3; ++K) {
+      const auto Parsed = ParseReal(Coordinates[K]);
+      if (!Parsed)
+        Lines.Fail(Quoted(Coordinates[K]) + (IsRealText(Coordinates[K])
+                                                 ? " is beyond the range of a double"
+                                                 : " is not a number"));
+      Value[K] = *Parsed;
+    }
+    Points.push_back({Value[0], Value[1], Value[2]});
+  }
+  if (Lines.Next(Line))
+    Lines.Fail("unexpected data after the last vertex");
+
+  TPatchSet Set(Patches);
+  for (std::size_t P = 0; P < Patches; ++P)
+    for (std::size_t K = 0; K < 16; ++K) {
+      const std::uint32_t Index = Indices[P][K];
+      if (Index == 0 || Index > Vertices)
+        Lines.FailAt(PatchLines[P], "vertex number " +
+                                        (Index > TPatchFileLimits::MaxVertices
+                                             ? std::string("above ") +
+                                                   std::to_string(TPatchFileLimits::MaxVertices)
+                                             : std::to_string(Index)) +
+                                        " is outside 1 to " + std::to_string(Vertices));
+      Set[P][K / 4][K % 4] = Points[Index - 1];
+    }
+  return Set;
+}
+
+TPatchSet ReadPatchFile(const std::string& Path) {
+  auto Fail = [&](const std::string& Reason) -> TPatchSet {
+    throw EPatchFileError(Path + ":1: " + Reason);
+  };
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> File(std::fopen(Path.c_str(), "rb"),
+                                                       std::fclose);
+  if (!File)
+    return Fail(std::string("cannot open: ") + std::strerror(errno));
+  std::string Text;
+  char Buffer[1 << 16];
+  for (;;) {
+    const std::size_t Got = std::fread(Buffer, 1, sizeof Buffer, File.get());
+    if (Got > 0) {
+      if (Text.size() + Got > TPatchFileLimits::MaxBytes)
+        return Fail("larger than the limit of " +
+                    std::to_string(TPatchFileLimits::MaxBytes >> 20) + " MiB");
+      Text.append(Buffer, Got);
+    }
+    if (Got < sizeof Buffer) {
+      if (std::ferror(File.get()))
+        return Fail(std::string("cannot read: ") + std::strerror(errno));
+      break;
+    }
+  }
+  return ParsePatchText(Text, Path);
+}
+
+std::string WritePatchText(const TPatchSet& Patches) {
+  std::string Text = std::to_string(Patches.size()) + "\n";
+  for (std::size_t P = 0; P < Patches.size(); ++P)
+    for (std::size_t K = 0; K < 16; ++K)
+      Text += std::to_string(16 * P + K + 1) + (K == 15 ? "\n" : ",");
+  Text += std::to_string(16 * Patches.size()) + "\n";
+  char Number[32];
+  for (const TControlNet& Net : Patches)
+    for (int K = 0; K < 16; ++K) {
+      const TPoint3D& C = Net[K / 4][K % 4];
+      const double Values[3] = {C.x, C.y, C.z};
+      for (int D = 0; D < 3; ++D) {
+        // The shortest text that reads back as the same double.
+        const auto End = std::to_chars(Number, Number + sizeof Number, Values[D]).ptr;
+        Text.append(Number, End);
+        Text += D == 2 ? "\n" : ",";
+      }
+    }
+  return Text;
+}
