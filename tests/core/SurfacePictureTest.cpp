@@ -1,7 +1,11 @@
 #include "SurfacePicture.h"
 #include "ControlNet.h"
 #include "FloatError.h"
+#include "Bezier.h"
+#include "StartPicture.h"
 #include "ViewFixture.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -106,6 +110,72 @@ TEST_F(SurfacePictureTest, FaultMidwayKeepsWhatWasDrawn) {
   EXPECT_EQ(Counts.count(Green), 0u);
   EXPECT_EQ(Counts.count(Blue), 0u);
   EXPECT_EQ(View.Done, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The picture of a patch set by its definition, with the plain evaluator:
+// the nets of all patches in order (rows red, then columns green), then
+// the curves of all patches in order (21 of constant u, then 21 of
+// constant v, parameters by repeated addition).
+void ReferenceSetPicture(TView3D& View, const TPatchSet& Set, double Alfa, double Beta) {
+  View.ClearCanvas(255, 255, 255);
+  View.Y2 = WindowTop(View.X1, View.X2, View.Y1, 500, 505);
+  View.SetWindow(View.X1, View.X2, View.Y1, View.Y2);
+  View.SetAxonometry(Alfa, Beta);
+  TPointArray Line{};
+  for (const TControlNet& Net : Set) {
+    for (int I = 0; I < 4; ++I) {
+      for (int J = 0; J < 4; ++J)
+        Line[J] = Net[I][J];
+      View.CanvasPolyLine3D(Line, 4, 200, 0, 0);
+    }
+    for (int J = 0; J < 4; ++J) {
+      for (int I = 0; I < 4; ++I)
+        Line[I] = Net[I][J];
+      View.CanvasPolyLine3D(Line, 4, 0, 180, 0);
+    }
+  }
+  for (const TControlNet& Net : Set)
+    for (const bool ConstantU : {true, false})
+      for (double Outer = 0; Outer <= 1.05; Outer = Outer + 0.05) {
+        std::uint16_t N = 0;
+        for (double Inner = 0; Inner <= 1.05; Inner = Inner + 0.05)
+          SurfacePoint(Net, Line[N++], ConstantU ? Outer : Inner, ConstantU ? Inner : Outer);
+        EXPECT_EQ(N, 21);
+        View.PolyLine3D(Line, N, 0, 0, 200);
+      }
+}
+
+bool SameRaster(const TBitmap& A, const TBitmap& B) {
+  return A.SizeInBytes() == B.SizeInBytes() &&
+         std::equal(A.ScanLine(0), A.ScanLine(0) + A.SizeInBytes(), B.ScanLine(0));
+}
+
+TEST(PatchSetPicture, ASetIsDrawnNetsFirstThenCurvesInFileOrder) {
+  // The built-in patch and two neighbours sharing its edges, one of them
+  // tilted, so that later lines cross earlier ones.
+  TPatchSet Set(3, BuiltInPatchSet()[0]);
+  for (auto& Row : Set[1])
+    for (auto& C : Row)
+      C.x += 300;
+  for (auto& Row : Set[2])
+    for (auto& C : Row)
+      C = {C.x, C.y - 300, C.z * 0.5 + C.x * 0.3};
+  for (const auto& Angles : {std::pair{20.0, 30.0}, {200.0, 45.0}}) {
+    TView3D Drawn, Expected;
+    for (TView3D* View : {&Drawn, &Expected}) {
+      SetUpPictureView(*View);
+      View->X1 = -600;
+      View->X2 = 800;
+      View->Y1 = -500;
+    }
+    RedrawPicture(Drawn, Set, Angles.first, Angles.second);
+    ReferenceSetPicture(Expected, Set, Angles.first, Angles.second);
+    EXPECT_TRUE(SameRaster(Drawn.Bitmap, Expected.Bitmap)) << Angles.first;
+  }
 }
 
 } // namespace
