@@ -4,7 +4,11 @@
 #include "Image.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPainter>
+#include <QUrl>
 
 QFont DefinitionFont(const char* Family, int PixelHeight) {
   QFont Font(QString::fromLatin1(Family));
@@ -12,7 +16,37 @@ QFont DefinitionFont(const char* Family, int PixelHeight) {
   return Font;
 }
 
-TForm::TForm() : QWidget(nullptr) { setFont(DefinitionFont("MS Sans Serif", 10)); }
+TForm::TForm() : QWidget(nullptr) {
+  setFont(DefinitionFont("MS Sans Serif", 10));
+  setAcceptDrops(true);
+}
+
+namespace {
+
+// The first local file among dropped data, if any.
+QString DroppedFile(const QMimeData* Data) {
+  if (Data == nullptr || !Data->hasUrls())
+    return {};
+  for (const QUrl& Url : Data->urls())
+    if (Url.isLocalFile())
+      return Url.toLocalFile();
+  return {};
+}
+
+} // namespace
+
+void TForm::dragEnterEvent(QDragEnterEvent* Event) {
+  if (OnDropFile && !DroppedFile(Event->mimeData()).isEmpty())
+    Event->acceptProposedAction();
+}
+
+void TForm::dropEvent(QDropEvent* Event) {
+  const QString Path = DroppedFile(Event->mimeData());
+  if (!OnDropFile || Path.isEmpty())
+    return;
+  Event->acceptProposedAction();
+  TApplication::HandleEvent([&] { OnDropFile(Path); });
+}
 
 void TForm::SetOuterSize(int Width, int Height) {
   constexpr int Border = 4, CaptionBar = 19;

@@ -18,6 +18,9 @@ public:
 
   // Runs once when creation completes (see TApplication::CreateForm).
   std::function<void()> OnCreate;
+  // A local file dropped on the form (the first, if several); the form
+  // accepts drops while this is set.
+  std::function<void(const QString& Path)> OnDropFile;
   // Whether the form is shown when its creation completes.
   bool Visible = true;
 
@@ -35,6 +38,8 @@ protected:
   // Closing the main window ends the program; closing any other only hides it.
   void closeEvent(QCloseEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
 };
 
 // A panel with a one-pixel raised bevel. Children aligned to the client

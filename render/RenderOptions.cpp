@@ -10,7 +10,8 @@ const char* const RenderUsage =
     "(.png, .ppm or .bmp). Defaults: --alfa 20 --beta 30 --x1 -300 --x2 300 --y1 -200.\n"
     "  --net FILE  draw the patches of a Bezier patch file instead of the built-in surface\n"
     "  --fit       choose the window that shows the whole surface at the given angles\n"
-    "              (not together with --x1, --x2 or --y1)\n";
+    "              (not together with --x1, --x2 or --y1)\n"
+    "  --help      print this and exit;  --version  print the version and exit\n";
 
 namespace {
 
@@ -38,6 +39,10 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
     }
     if (Name == "--help" && !Value) {
       Options.Help = true;
+      continue;
+    }
+    if (Name == "--version" && !Value) {
+      Options.Version = true;
       continue;
     }
     if (Name == "--fit" && !Value) {
@@ -87,7 +92,7 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
     Error = "--fit chooses the window: it cannot be given with --x1, --x2 or --y1";
     return std::nullopt;
   }
-  if (!HaveOutput && !Options.Help) {
+  if (!HaveOutput && !Options.Help && !Options.Version) {
     Error = "missing --output FILE";
     return std::nullopt;
   }

@@ -15,6 +15,7 @@ struct TRenderOptions {
   std::string Output;
   TImageFormat Format = TImageFormat::Png;
   bool Help = false;
+  bool Version = false;
 };
 
 // Parses the arguments after the program name. On a usage error returns

@@ -65,6 +65,10 @@ int main(int argc, char** argv) {
       std::fputs(RenderUsage, stdout);
       return 0;
     }
+    if (Options->Version) {
+      std::puts("quillmesh-render " QUILLMESH_VERSION);
+      return 0;
+    }
     return Render(*Options);
   } catch (const std::bad_alloc&) {
     std::fputs("quillmesh-render: out of memory\n", stderr);

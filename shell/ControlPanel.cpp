@@ -3,8 +3,13 @@
 #include "Application.h"
 #include "ControlNet.h"
 #include "Graph3d_2005.h"
+#include "Fit.h"
 #include "NumberText.h"
+#include "PatchFile.h"
+#include "ViewMenu.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 
@@ -119,12 +124,19 @@ TControl_Panel::TControl_Panel() {
   for (TSpinEdit* Field : {SpinEditAlfa, SpinEditBeta})
     Field->OnChange = [this] { ChangeView(); };
   OnCreate = [this] { SetDraw3D(); };
+  OnDropFile = [this](const QString& Path) { OpenSurface(Path); };
 }
+
+namespace {
+
+const QString ViewCaption = QStringLiteral("Orthographical Axonometry of Parametric Surface");
+
+} // namespace
 
 void TControl_Panel::SetDraw3D() {
   Application().CreateForm(Draw3D);
   Draw3D->setObjectName(QStringLiteral("Draw3D"));
-  Draw3D->SetCaption(QStringLiteral("Orthographical Axonometry of Parametric Surface"));
+  Draw3D->SetCaption(ViewCaption);
   Draw3D->SetClientSize(500, 505);
   Draw3D->SetCanvasSize(500, 505);
   Draw3D->ClearCanvas(255, 255, 255);
@@ -133,6 +145,8 @@ void TControl_Panel::SetDraw3D() {
   Draw3D->Canvas.Pen.Width = 2;
   Draw3D->Image->setAccessibleName(QStringLiteral("Surface picture"));
   Draw3D->Image->setAccessibleDescription(QStringLiteral("Empty: press Start to draw"));
+  Draw3D->OnDropFile = [this](const QString& Path) { OpenSurface(Path); };
+  AddViewCommands(*this, *Draw3D);
 }
 
 TStartInputs ReadParameters() {
@@ -146,7 +160,12 @@ TStartInputs ReadParameters() {
   return Inputs;
 }
 
-std::span<const TControlNet> CurrentPatches() { return {&ControlPoints, 1}; }
+std::span<const TControlNet> CurrentPatches() {
+  const TPatchSet& Opened = Control_Panel->OpenedSurface();
+  if (!Opened.empty())
+    return Opened;
+  return {&ControlPoints, 1};
+}
 
 void TControl_Panel::Construction() {
   const TStartInputs Inputs = ReadParameters();
@@ -176,4 +195,32 @@ void TControl_Panel::SetY2() {
 void TControl_Panel::Exit() {
   Draw3D->hide();
   Application().Halt();
+}
+
+void TControl_Panel::OpenSurface(const QString& Path) {
+  // Everything that can fail comes before anything changes.
+  TPatchSet Opened = ReadPatchFile(Path.toStdString());
+  const TFittedWindow Window = FitWindow(Opened, SpinEditAlfa->Value(), SpinEditBeta->Value());
+  Surface = std::move(Opened);
+  SurfaceFolder = QFileInfo(Path).absolutePath();
+  Draw3D->SetCaption(QFileInfo(Path).fileName() + QStringLiteral(" - ") + ViewCaption);
+  EditX1->setText(QString::fromStdString(Window.X1));
+  EditX2->setText(QString::fromStdString(Window.X2));
+  EditY1->setText(QString::fromStdString(Window.Y1));
+  SetY2();
+  Construction();
+}
+
+void TControl_Panel::AskForSurface() {
+  const QString Path = QFileDialog::getOpenFileName(
+      Draw3D, QStringLiteral("Open surface"), SurfaceFolder,
+      QStringLiteral("Bezier patch files (*.bpt);;All files (*)"));
+  if (!Path.isEmpty())
+    OpenSurface(Path);
+}
+
+void TControl_Panel::UseBuiltInSurface() {
+  Surface.clear();
+  Draw3D->SetCaption(ViewCaption);
+  Construction();
 }

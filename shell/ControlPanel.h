@@ -36,6 +36,23 @@ public:
   void ChangeView();   // either angle changed: redraw with the new angles
   void SetY2();        // left a window field: compute and show the top edge
   void Exit();         // Exit: hide the view and end at once
+
+  // Beyond the panel's own commands: the user's surfaces.
+  // Reads and checks the patch file at Path; if it is good, makes it the
+  // current surface, puts the fitted window into the fields and draws as
+  // Start does. A bad file raises EPatchFileError and changes nothing.
+  void OpenSurface(const QString& Path);
+  // Asks for a patch file and opens it.
+  void AskForSurface();
+  // Back to the built-in surface, drawn as Start does.
+  void UseBuiltInSurface();
+  // The patches of the opened file; empty while the built-in surface is
+  // current.
+  const TPatchSet& OpenedSurface() const { return Surface; }
+
+private:
+  TPatchSet Surface;
+  QString SurfaceFolder;
 };
 
 // The viewing angles in degrees, as last read from the spin edits.

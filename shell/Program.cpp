@@ -3,8 +3,13 @@
 #include "Application.h"
 #include "ControlPanel.h"
 
-int RunQuillmesh() {
+#include <QTimer>
+
+int RunQuillmesh(const QString& File) {
   Application().CreateForm(Control_Panel);
+  if (!File.isEmpty())
+    QTimer::singleShot(0, Control_Panel,
+                       [File] { TApplication::HandleEvent([&] { Control_Panel->OpenSurface(File); }); });
   const int Code = Application().Run();
   Application().DestroyForms();
   return Code;

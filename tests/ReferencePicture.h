@@ -18,6 +18,14 @@ inline QImage ToQImage(const TBitmap& Raster) {
   return Picture;
 }
 
+inline QImage ReferencePicture(const TPatchSet& Patches, double Horizontal, double Vertical,
+                               double X1, double X2, double Y1) {
+  TView3D View;
+  SetUpPictureView(View);
+  StartPicture(View, {X1, X2, Y1, Horizontal, Vertical}, Patches);
+  return ToQImage(View.Bitmap);
+}
+
 inline QImage ReferencePicture(double Horizontal, double Vertical, double X1 = -300,
                                double X2 = 300, double Y1 = -200) {
   TView3D View;

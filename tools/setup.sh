@@ -72,7 +72,7 @@ asan)
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz
   mkdir -p build-fuzz/artifacts
-  for target in number_text spin_text; do
+  for target in number_text spin_text patch_file; do
     corpus=$(mktemp -d)
     cp tests/fuzz/corpus/$target/* "$corpus"/
     echo "Fuzzing $target for ${QUILLMESH_FUZZ_SECONDS:-60} s"

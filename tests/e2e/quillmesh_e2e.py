@@ -11,6 +11,7 @@ exactly where the program put it.
 
 import ctypes
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -166,12 +167,30 @@ def click(display, x, y):
     run(display, "xdotool", "mousemove", str(x), str(y), "click", "1")
 
 
-def start_program(binary_dir, display, accessible=False):
+def start_program(binary_dir, display, accessible=False, arguments=()):
     environment = dict(os.environ, DISPLAY=display)
     environment.pop("QT_QPA_PLATFORM", None)
     if accessible:
         environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-    return subprocess.Popen([os.path.join(binary_dir, "quillmesh")], env=environment)
+    return subprocess.Popen([os.path.join(binary_dir, "quillmesh"), *arguments], env=environment)
+
+
+def expect_screen(binary_dir, display, *options):
+    """Waits until the view shows what quillmesh-render draws with options.
+    The image sits inside the panel's one-pixel bevel, which hides its last
+    column and row: the screen shows raster pixels 0..498 x 0..503."""
+    shown = (VIEW_AT[0] + 1, VIEW_AT[1] + 1, RASTER[0] - 1, RASTER[1] - 1)
+    expected = crop(rendered(binary_dir, *options), 0, 0, shown[2], shown[3])
+    last = [None]
+
+    def matches():
+        last[0] = differing_pixels(screen_region(display, *shown), expected)
+        return last[0] == 0
+    try:
+        wait_until(matches, message="")
+    except Failure:
+        raise Failure("screen differs from quillmesh-render %s in %d pixels"
+                      % (" ".join(options), last[0]))
 
 
 def case_startup(binary_dir, display):
@@ -256,22 +275,9 @@ def case_commands(binary_dir, display):
         find_window(display, PANEL_TITLE)
         find_window(display, VIEW_TITLE)
         time.sleep(0.5)
-        # The image sits inside the panel's one-pixel bevel, which hides its
-        # last column and row: the screen shows raster pixels 0..498 x 0..503.
-        shown = (VIEW_AT[0] + 1, VIEW_AT[1] + 1, RASTER[0] - 1, RASTER[1] - 1)
 
         def expect_picture(*options):
-            expected = crop(rendered(binary_dir, *options), 0, 0, shown[2], shown[3])
-            last = [None]
-
-            def matches():
-                last[0] = differing_pixels(screen_region(display, *shown), expected)
-                return last[0] == 0
-            try:
-                wait_until(matches, message="")
-            except Failure:
-                raise Failure("screen differs from quillmesh-render %s in %d pixels"
-                              % (" ".join(options), last[0]))
+            expect_screen(binary_dir, display, *options)
 
         panel_x, panel_y = PANEL_AT
         click(display, panel_x + 197 + 19, panel_y + 85 + 10)  # Start
@@ -293,6 +299,52 @@ def case_commands(binary_dir, display):
     finally:
         if program.poll() is None:
             program.kill()
+
+
+def case_open(binary_dir, display):
+    """Patch files from the command line, by Ctrl+O and its file dialog,
+    and a bad one, whose box names the line."""
+    atspi().get_desktop(0)
+    examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
+    pillow = os.path.realpath(os.path.join(examples, "pillow.bpt"))
+    tube = os.path.realpath(os.path.join(examples, "tube.bpt"))
+    program = start_program(binary_dir, display, accessible=True, arguments=[pillow])
+    try:
+        find_window(display, PANEL_TITLE)
+        view = find_window(display, "pillow.bpt - " + VIEW_TITLE)
+        expect_screen(binary_dir, display, "--net", pillow, "--fit")
+
+        click(display, VIEW_AT[0] + 5, VIEW_AT[1] + 5)
+        run(display, "xdotool", "key", "ctrl+o")
+        dialog = find_window(display, "Open surface")
+        run(display, "xdotool", "windowfocus", "--sync", dialog)
+        run(display, "xdotool", "type", "--delay", "5", tube)
+        run(display, "xdotool", "key", "Return")
+        find_window(display, "tube.bpt - " + VIEW_TITLE)
+        expect_screen(binary_dir, display, "--net", tube, "--fit")
+        close_gracefully(display, view)
+        program.wait(timeout=10)
+    finally:
+        if program.poll() is None:
+            program.kill()
+
+    with tempfile.TemporaryDirectory() as folder:
+        bad = os.path.join(folder, "bad.bpt")
+        with open(bad, "w") as out:
+            out.write("1\n1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\n16\n0,0\n")
+        program = start_program(binary_dir, display, accessible=True, arguments=[bad])
+        try:
+            find_window(display, "quillmesh")
+            text = accessible_dialog_text(timeout=15)
+            expected = bad + ":4: a vertex needs 3 coordinates x, y, z, this line has 2."
+            check(text == expected, "the box says %r" % text)
+            run(display, "xdotool", "key", "Return")
+            find_window(display, VIEW_TITLE)  # the plain caption: nothing opened
+            close_gracefully(display, find_window(display, VIEW_TITLE))
+            program.wait(timeout=10)
+        finally:
+            if program.poll() is None:
+                program.kill()
 
 
 FAULT_TEXTS = {"Floating point division by zero.", "Invalid floating point operation.",
@@ -341,6 +393,20 @@ def case_monkey(binary_dir, display):
             "shift+Tab", "Up", "Down", "Page_Up", "BackSpace", "Delete", "Home", "End",
             "ctrl+a", "ctrl+z"]
     exit_button = (PANEL_AT[0] + 242, PANEL_AT[1] + 85, 40, 20)
+
+    # Files to open now and then with Ctrl+O: good ones, and a bad one whose
+    # box must name its line.
+    examples = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                             "..", "examples"))
+    folder = tempfile.mkdtemp()
+    bad = os.path.join(folder, "bad.bpt")
+    with open(bad, "w") as out:
+        out.write("2\n1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n")
+    files = [os.path.join(examples, name) for name in ("pillow.bpt", "tube.bpt", "builtin.bpt")]
+    files.append(bad)
+    allowed = FAULT_TEXTS | {bad + ":2: the file ends after 1 of 2 patches."}
+    opened = 0
+
     program, starts, actions, boxes, batches = None, 0, 0, 0, 0
     deadline = time.time() + seconds
     try:
@@ -378,6 +444,20 @@ def case_monkey(binary_dir, display):
             subprocess.run(["xdotool", *batch], env=environment, capture_output=True)
             batches += 1
 
+            if rng.random() < 0.03 and program.poll() is None:
+                # Open a file through the dialog (which Return and Escape end).
+                run(display, "xdotool", "key", "ctrl+o")
+                try:
+                    dialog = find_window(display, "Open surface", timeout=3)
+                    subprocess.run(["xdotool", "windowfocus", "--sync", dialog, "type", "--delay",
+                                    "2", rng.choice(files)], env=environment, capture_output=True)
+                    subprocess.run(["xdotool", "key", "Return"], env=environment,
+                                   capture_output=True)
+                    opened += 1
+                except Failure:
+                    pass  # no dialog: the key went to an error box, or the panel is hidden
+                actions += 1
+
             if rng.random() < 0.02:
                 # Closing the panel leaves the program with nothing to click;
                 # closing the view after it ends the program, which starts anew.
@@ -399,7 +479,7 @@ def case_monkey(binary_dir, display):
                                     env=environment, capture_output=True, text=True)
             if result.stdout.split() and program.poll() is None:
                 text = accessible_dialog_text()
-                check(text in FAULT_TEXTS, "an error box says %r (seed %d)" % (text, seed))
+                check(text in allowed, "an error box says %r (seed %d)" % (text, seed))
                 boxes += 1
                 run(display, "xdotool", "key", "Return")
 
@@ -416,19 +496,22 @@ def case_monkey(binary_dir, display):
                         program.wait(timeout=30)
                     except subprocess.TimeoutExpired:
                         raise Failure("the program does not answer: %s (seed %d)" % (error, seed))
-        print("monkey: %d actions, %d starts, %d error boxes" % (actions, starts, boxes))
+        print("monkey: %d actions, %d starts, %d files opened, %d error boxes"
+              % (actions, starts, opened, boxes))
         check(actions > 10 * seconds, "too few actions")
     finally:
         if program is not None and program.poll() is None:
             program.kill()
         clipboard.kill()
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():
     case, binary_dir = sys.argv[1], sys.argv[2]
     server, display = start_xvfb()
     try:
-        cases = {"startup": case_startup, "commands": case_commands, "monkey": case_monkey}
+        cases = {"startup": case_startup, "commands": case_commands, "open": case_open,
+                 "monkey": case_monkey}
         cases[case](binary_dir, display)
     except Failure as failure:
         print("FAILED: %s" % failure)

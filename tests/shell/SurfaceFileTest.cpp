@@ -1,0 +1,140 @@
+// Opening the user's patch files in the program: from the command line,
+// the shortcut and a drop, and going back to the built-in surface.
+
+#include "PanelFixture.h"
+
+#include "Fit.h"
+#include "NumberText.h"
+#include "PatchFile.h"
+#include "Program.h"
+
+#include <QAction>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+const QString Pillow = QStringLiteral(QUILLMESH_SOURCE_DIR "/examples/pillow.bpt");
+const QString Tube = QStringLiteral(QUILLMESH_SOURCE_DIR "/examples/tube.bpt");
+const QString Plain = QStringLiteral("Orthographical Axonometry of Parametric Surface");
+
+class SurfaceFileTest : public PanelFixture {
+protected:
+  // What opening Path must show: the fitted window in the fields and the
+  // set's picture as Start draws it with that window.
+  void ExpectOpened(const QString& Path, const QString& Name) {
+    const TPatchSet Set = ReadPatchFile(Path.toStdString());
+    const TFittedWindow Window = FitWindow(Set, 20, 30);
+    EXPECT_EQ(Control_Panel->EditX1->text(), QString::fromStdString(Window.X1));
+    EXPECT_EQ(Control_Panel->EditX2->text(), QString::fromStdString(Window.X2));
+    EXPECT_EQ(Control_Panel->EditY1->text(), QString::fromStdString(Window.Y1));
+    const double X1 = TextToReal(Window.X1), X2 = TextToReal(Window.X2),
+                 Y1 = TextToReal(Window.Y1);
+    EXPECT_EQ(Control_Panel->EditY2->text(),
+              QString::fromStdString(RealToFixed(WindowTop(X1, X2, Y1, 500, 505), 2, 4)));
+    EXPECT_EQ(Shown(), ReferencePicture(Set, 20, 30, X1, X2, Y1));
+    EXPECT_EQ(Draw3D->Caption(), Name + QStringLiteral(" - ") + Plain);
+    EXPECT_TRUE(Boxes.Boxes.empty()) << Boxes.Texts().join(QLatin1Char('\n')).toStdString();
+  }
+
+  static void Drop(QWidget* Target, const QString& Path) {
+    QMimeData Data;
+    Data.setUrls({QUrl::fromLocalFile(Path)});
+    QDragEnterEvent Enter(QPoint(5, 5), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Target, &Enter);
+    ASSERT_TRUE(Enter.isAccepted());
+    QDropEvent DropIt(QPointF(5, 5), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Target, &DropIt);
+  }
+
+  static QAction* Action(const char* Name) {
+    return Draw3D->findChild<QAction*>(QString::fromLatin1(Name));
+  }
+
+  TErrorBoxCatcher Boxes;
+};
+
+TEST_F(SurfaceFileTest, OpeningDrawsTheSetInItsFittedWindowAndStartKeepsIt) {
+  Control_Panel->OpenSurface(Pillow);
+  ExpectOpened(Pillow, QStringLiteral("pillow.bpt"));
+  const QImage Opened = Shown();
+  QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton);
+  EXPECT_EQ(Shown(), Opened); // Start loads the current surface
+}
+
+TEST_F(SurfaceFileTest, ABadFileShowsWhereItIsWrongAndChangesNothing) {
+  QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton);
+  const QImage Before = Shown();
+  QTemporaryDir Dir;
+  const QString Bad = Dir.filePath(QStringLiteral("bad.bpt"));
+  QFile File(Bad);
+  ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+  File.write("1\n1,2,3\n");
+  File.close();
+  // Through the event boundary, as a drop delivers it.
+  Drop(Draw3D, Bad);
+  EXPECT_EQ(Boxes.Texts(),
+            QStringList{Bad + QStringLiteral(":2: a patch needs 16 vertex numbers, this line has 3.")});
+  EXPECT_EQ(Shown(), Before);
+  EXPECT_EQ(Control_Panel->EditX1->text(), QStringLiteral("-300"));
+  EXPECT_EQ(Draw3D->Caption(), Plain);
+  EXPECT_TRUE(Control_Panel->OpenedSurface().empty());
+}
+
+TEST_F(SurfaceFileTest, DroppingOnEitherWindowOpens) {
+  Drop(Control_Panel, Pillow);
+  ExpectOpened(Pillow, QStringLiteral("pillow.bpt"));
+  Drop(Draw3D, Tube);
+  ExpectOpened(Tube, QStringLiteral("tube.bpt"));
+}
+
+TEST_F(SurfaceFileTest, CtrlOInEitherWindowAsksForAFile) {
+  QAction* Open = Action("OpenSurface");
+  ASSERT_NE(Open, nullptr);
+  EXPECT_EQ(Open->text(), QStringLiteral("Open surface\u2026"));
+  EXPECT_EQ(Open->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+  EXPECT_TRUE(Control_Panel->actions().contains(Open));
+  EXPECT_TRUE(Draw3D->actions().contains(Open));
+  EXPECT_EQ(Draw3D->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+  for (QWidget* Window : {static_cast<QWidget*>(Control_Panel), static_cast<QWidget*>(Draw3D)}) {
+    const QString Path = Window == Draw3D ? Tube : Pillow;
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
+    // The dialog runs its own loop, in which this timer answers it.
+    QTimer Answer;
+    int Dialogs = 0;
+    QObject::connect(&Answer, &QTimer::timeout, [&] {
+      if (auto* Dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        auto* Name = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (Name == nullptr || !Name->isVisible())
+          return;
+        ++Dialogs;
+        Name->setText(Path);
+        QTest::keyClick(Name, Qt::Key_Return);
+      }
+    });
+    Answer.start(20);
+    QTest::keyClick(Window, Qt::Key_O, Qt::ControlModifier);
+    Answer.stop();
+    EXPECT_EQ(Dialogs, 1);
+    ExpectOpened(Path, QFileInfo(Path).fileName());
+  }
+}
+
+TEST_F(SurfaceFileTest, BuiltInSurfaceGoesBack) {
+  Control_Panel->OpenSurface(Pillow);
+  QAction* Builtin = Action("BuiltInSurface");
+  ASSERT_NE(Builtin, nullptr);
+  Builtin->trigger();
+  EXPECT_EQ(Draw3D->Caption(), Plain);
+  EXPECT_TRUE(Control_Panel->OpenedSurface().empty());
+  EXPECT_EQ(Shown(), ReferencePicture(20, 30, TextToReal(Control_Panel->EditX1->text().toStdString()),
+                                      TextToReal(Control_Panel->EditX2->text().toStdString()),
+                                      TextToReal(Control_Panel->EditY1->text().toStdString())));
+}
+
+} // namespace
