@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -28,8 +29,6 @@ public:
       ++Number;
       if (!Raw.empty() && Raw.back() == '\r')
         Raw.remove_suffix(1);
-      if (Raw.find('\0') != std::string_view::npos)
-        Fail("not a text file (it holds a NUL byte)");
       std::size_t First = 0;
       while (First < Raw.size() && (Raw[First] == ' ' || Raw[First] == '\t'))
         ++First;
@@ -86,6 +85,26 @@ std::size_t Split(std::string_view Line, std::array<std::string_view, Max + 1>& 
   return Count;
 }
 
+// A coordinate: what ParseReal makes of the field. Most fields are plain
+// numbers, which from_chars alone reads exactly as ParseReal would once the
+// field starts as the grammar wants (sign, then a digit or a point: that
+// rules out "inf", "nan" and the like); everything else takes the full
+// way.
+std::optional<double> ParseCoordinate(std::string_view Field) {
+  std::size_t Start = 0;
+  const bool Negative = !Field.empty() && Field[0] == '-';
+  if (!Field.empty() && (Field[0] == '-' || Field[0] == '+'))
+    Start = 1;
+  if (Start < Field.size() && ((Field[Start] >= '0' && Field[Start] <= '9') || Field[Start] == '.')) {
+    double Value = 0;
+    const char* Last = Field.data() + Field.size();
+    const auto [End, Error] = std::from_chars(Field.data() + Start, Last, Value);
+    if (Error == std::errc() && End == Last)
+      return Negative ? -Value : Value;
+  }
+  return ParseReal(Field);
+}
+
 std::string Quoted(std::string_view Field) {
   constexpr std::size_t Shown = 20;
   return "'" + std::string(Field.substr(0, Shown)) + (Field.size() > Shown ? "...'" : "'");
@@ -126,6 +145,12 @@ std::size_t ReadCount(TLines& Lines, const char* What, std::size_t Limit) {
 } // namespace
 
 TPatchSet ParsePatchText(std::string_view Text, const std::string& Name) {
+  // A NUL byte anywhere: not text. Reported at its line.
+  if (const std::size_t Nul = Text.find('\0'); Nul != std::string_view::npos)
+    throw EPatchFileError(
+        Name + ":" +
+        std::to_string(1 + std::count(Text.begin(), Text.begin() + static_cast<long>(Nul), '\n')) +
+        ": not a text file (it holds a NUL byte)");
   TLines Lines(Text, Name);
   std::string_view Line;
 
@@ -169,7 +194,7 @@ TPatchSet ParsePatchText(std::string_view Text, const std::string& Name) {
                  (Found > 3 ? std::string("more") : std::to_string(Found)));
     double Value[3];
     for (std::size_t K = 0; K < 3; ++K) {
-      const auto Parsed = ParseReal(Coordinates[K]);
+      const auto Parsed = ParseCoordinate(Coordinates[K]);
       if (!Parsed)
         Lines.Fail(Quoted(Coordinates[K]) + (IsRealText(Coordinates[K])
                                                  ? " is beyond the range of a double"

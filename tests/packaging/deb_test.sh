@@ -23,7 +23,8 @@ contains "$renderer" ./usr/bin/quillmesh-render
 contains "$program" ./usr/bin/quillmesh \
   ./usr/share/applications/org.quillmesh.Quillmesh.desktop \
   ./usr/share/icons/hicolor/scalable/apps/org.quillmesh.Quillmesh.svg \
-  ./usr/share/metainfo/org.quillmesh.Quillmesh.metainfo.xml
+  ./usr/share/metainfo/org.quillmesh.Quillmesh.metainfo.xml \
+  ./usr/share/mime/packages/org.quillmesh.Quillmesh.xml
 if dpkg-deb -c "$program" | grep -q "usr/bin/quillmesh-render$"; then
   echo "FAILED: the renderer is in both packages"
   exit 1
