@@ -20,4 +20,6 @@ void TView3D::CanvasPolyLine3D(const TPointArray& Points, std::uint16_t Count, s
                                std::uint8_t G, std::uint8_t B) {
   RasterChanged();
   EachSegment(Points, Count, [&](TPixelPoint P1, TPixelPoint P2) { PenLine(P1, P2, R, G, B); });
+  if (Sink != nullptr) [[unlikely]]
+    Report(Points, Count, R, G, B, Canvas.Pen.Width);
 }

@@ -1,6 +1,8 @@
 #include "View3D.h"
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 #include <utility>
 
 // The integer midpoint line, written pixel by pixel into the raster.
@@ -77,6 +79,17 @@ void TView3D::DrawPixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std:
   }
 }
 
+void TView3D::Report(const TPointArray& Points, std::uint16_t Count, std::uint8_t R,
+                     std::uint8_t G, std::uint8_t B, int Width) {
+  const std::size_t Used = Count < Points.size() ? Count : Points.size();
+  if (Used < 2)
+    return;
+  std::array<TPair, std::tuple_size_v<TPointArray>> Plane;
+  for (std::size_t K = 0; K < Used; ++K)
+    Plane[K] = ToPlane(Points[K]);
+  Sink->Polyline(Plane.data(), Used, R, G, B, Width);
+}
+
 TPixelPoint TView3D::ToPixel(const TPoint3D& P) const {
   const TPair Q = Project(P);
   return {ScreenX(Q.first), ScreenY(Q.second)};
@@ -94,4 +107,6 @@ void TView3D::PolyLine3D(const TPointArray& Points, std::uint16_t Count, std::ui
   RasterChanged();
   EachSegment(Points, Count,
               [&](TPixelPoint P1, TPixelPoint P2) { DrawPixelLine(P1, P2, R, G, B); });
+  if (Sink != nullptr) [[unlikely]]
+    Report(Points, Count, R, G, B, 1);
 }

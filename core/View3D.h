@@ -15,6 +15,15 @@
 
 class TPatchGrid;
 
+// Receives every polyline a view draws, in drawing order, as unrounded
+// plane points (see TView3D::ToPlane): vector output records them.
+class TPolylineSink {
+public:
+  virtual ~TPolylineSink() = default;
+  virtual void Polyline(const TPair* Points, std::size_t Count, std::uint8_t R, std::uint8_t G,
+                        std::uint8_t B, int Width) = 0;
+};
+
 class TView3D {
 public:
   TView3D();
@@ -70,6 +79,9 @@ public:
   void CanvasPolyLine3D(const TPointArray& Points, std::uint16_t Count, std::uint8_t R,
                         std::uint8_t G, std::uint8_t B);
 
+  // Where drawn polylines are also reported; none by default.
+  TPolylineSink* Sink = nullptr;
+
   // The picture's working grid of surface points, made at the view's first
   // picture and kept.
   TPatchGrid& Grid();
@@ -92,6 +104,9 @@ private:
   void DrawPixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8_t G,
                      std::uint8_t B);
   void PenLine(TPixelPoint From, TPixelPoint To, std::uint8_t R, std::uint8_t G, std::uint8_t B);
+  // Reports points 0 ... Count - 1 to the sink, as the line just drawn.
+  void Report(const TPointArray& Points, std::uint16_t Count, std::uint8_t R, std::uint8_t G,
+              std::uint8_t B, int Width);
 
   // Calls Segment(P1, P2) with the pixels of points k and k + 1 for
   // k = 0 ... Count - 2. A point shared by two segments is projected once;

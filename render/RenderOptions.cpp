@@ -2,24 +2,150 @@
 
 #include "NumberText.h"
 
+#include <cmath>
 
 const char* const RenderUsage =
     "usage: quillmesh-render [--alfa DEG] [--beta DEG] [--x1 X] [--x2 X] [--y1 Y]\n"
     "                        [--net FILE] [--fit] --output FILE\n"
-    "Draws the surface picture as Start does and writes its 500 x 505 pixels to FILE\n"
-    "(.png, .ppm or .bmp). Defaults: --alfa 20 --beta 30 --x1 -300 --x2 300 --y1 -200.\n"
+    "Draws the surface picture as Start does and writes it to FILE: its 500 x 505\n"
+    "pixels (.png, .ppm or .bmp) or its lines (.svg or .pdf).\n"
+    "Defaults: --alfa 20 --beta 30 --x1 -300 --x2 300 --y1 -200.\n"
+    "  --alfa FROM:TO:STEP, --beta FROM:TO:STEP\n"
+    "              sweep an angle over frames (frame k at FROM + k STEP while not past\n"
+    "              TO); FILE then holds one integer field such as %03d, the frame\n"
+    "              number from 0; with two sweeps beta is the outer loop\n"
     "  --net FILE  draw the patches of a Bezier patch file instead of the built-in surface\n"
     "  --fit       choose the window that shows the whole surface at the given angles\n"
     "              (not together with --x1, --x2 or --y1)\n"
     "  --help      print this and exit;  --version  print the version and exit\n";
 
+std::vector<double> TSweep::Values() const {
+  std::vector<double> Result;
+  for (std::size_t K = 0;; ++K) {
+    const double Value = From + static_cast<double>(K) * Step;
+    if (Step > 0 ? Value > To : Value < To)
+      break;
+    Result.push_back(Value);
+  }
+  return Result;
+}
+
+std::string TFramePattern::Name(long long Frame) const {
+  std::string Digits = std::to_string(Frame < 0 ? -Frame : Frame);
+  std::string SignText = Frame < 0 ? "-" : Sign ? "+" : Space ? " " : "";
+  const std::size_t Used = SignText.size() + Digits.size();
+  const std::size_t Pad = Width > 0 && static_cast<std::size_t>(Width) > Used
+                              ? static_cast<std::size_t>(Width) - Used
+                              : 0;
+  std::string Field;
+  if (LeftAlign)
+    Field = SignText + Digits + std::string(Pad, ' ');
+  else if (ZeroPad)
+    Field = SignText + std::string(Pad, '0') + Digits;
+  else
+    Field = std::string(Pad, ' ') + SignText + Digits;
+  return Before + Field + After;
+}
+
+std::vector<TFrame> FramesOf(const TRenderOptions& Options) {
+  const std::vector<double> Alfas =
+      Options.AlfaSweep ? Options.AlfaSweep->Values() : std::vector<double>{Options.Alfa};
+  const std::vector<double> Betas =
+      Options.BetaSweep ? Options.BetaSweep->Values() : std::vector<double>{Options.Beta};
+  std::vector<TFrame> Frames;
+  for (const double Beta : Betas)
+    for (const double Alfa : Alfas) {
+      const auto Number = static_cast<long long>(Frames.size());
+      Frames.push_back({Alfa, Beta, Options.Frames ? Options.Frames->Name(Number) : Options.Output});
+    }
+  return Frames;
+}
+
 namespace {
 
 std::optional<TImageFormat> FormatOf(const std::string& Path) {
-  const auto Format = ImageFormatOf(Path);
-  if (Format && IsRasterFormat(*Format))
-    return Format;
-  return std::nullopt;
+  return ImageFormatOf(Path);
+}
+
+// FROM:TO:STEP, checked: a step of 0, or one that moves away from TO, or
+// more frames than we draw, is an error.
+std::optional<TSweep> ParseSweep(const std::string& Name, const std::string& Text,
+                                 std::string& Error) {
+  const auto First = Text.find(':');
+  const auto Second = Text.find(':', First + 1);
+  std::optional<double> Parts[3];
+  if (Second != std::string::npos && Text.find(':', Second + 1) == std::string::npos) {
+    Parts[0] = ParseReal(Text.substr(0, First));
+    Parts[1] = ParseReal(Text.substr(First + 1, Second - First - 1));
+    Parts[2] = ParseReal(Text.substr(Second + 1));
+  }
+  if (!Parts[0] || !Parts[1] || !Parts[2]) {
+    Error = "option '" + Name + "' needs a number or FROM:TO:STEP, not '" + Text + "'";
+    return std::nullopt;
+  }
+  const TSweep Sweep{*Parts[0], *Parts[1], *Parts[2]};
+  if (Sweep.Step == 0) {
+    Error = "option '" + Name + "': the STEP of a sweep must not be 0";
+    return std::nullopt;
+  }
+  if ((Sweep.To - Sweep.From) * Sweep.Step < 0) {
+    Error = "option '" + Name + "': STEP " + Text.substr(Second + 1) + " moves away from TO";
+    return std::nullopt;
+  }
+  if ((Sweep.To - Sweep.From) / Sweep.Step >= static_cast<double>(MaxFrames)) {
+    Error = "option '" + Name + "': more than " + std::to_string(MaxFrames) + " frames";
+    return std::nullopt;
+  }
+  return Sweep;
+}
+
+// The output name of a sequence: exactly one integer field, "%%" for a
+// per cent sign.
+std::optional<TFramePattern> ParseFramePattern(const std::string& Text, std::string& Error) {
+  TFramePattern Pattern;
+  std::string* Part = &Pattern.Before;
+  int Fields = 0;
+  for (std::size_t I = 0; I < Text.size(); ++I) {
+    if (Text[I] != '%') {
+      *Part += Text[I];
+      continue;
+    }
+    if (I + 1 < Text.size() && Text[I + 1] == '%') {
+      *Part += '%';
+      ++I;
+      continue;
+    }
+    std::size_t J = I + 1;
+    for (; J < Text.size(); ++J) {
+      const char C = Text[J];
+      if (C == '0')
+        Pattern.ZeroPad = true;
+      else if (C == '-')
+        Pattern.LeftAlign = true;
+      else if (C == '+')
+        Pattern.Sign = true;
+      else if (C == ' ')
+        Pattern.Space = true;
+      else
+        break;
+    }
+    int Width = 0;
+    for (; J < Text.size() && Text[J] >= '0' && Text[J] <= '9' && Width < 100; ++J)
+      Width = Width * 10 + (Text[J] - '0');
+    if (J >= Text.size() || (Text[J] != 'd' && Text[J] != 'i') || Width >= 100) {
+      Error = "output file '" + Text + "': a frame number is written as %d, %03d and the like";
+      return std::nullopt;
+    }
+    Pattern.Width = Width;
+    ++Fields;
+    Part = &Pattern.After;
+    I = J;
+  }
+  if (Fields != 1) {
+    Error = "output file '" + Text + "' must hold one frame number field such as %03d";
+    return std::nullopt;
+  }
+  return Pattern;
 }
 
 } // namespace
@@ -68,19 +194,27 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
       }
       Value = Arguments[++I];
     }
-    if (Number != nullptr) {
+    const bool Angle = Name == "--alfa" || Name == "--beta";
+    if (Angle && Value->find(':') != std::string::npos) {
+      auto Sweep = ParseSweep(Name, *Value, Error);
+      if (!Sweep)
+        return std::nullopt;
+      (Name == "--alfa" ? Options.AlfaSweep : Options.BetaSweep) = Sweep;
+    } else if (Number != nullptr) {
       const auto Parsed = ParseReal(*Value);
       if (!Parsed) {
         Error = "option '" + Name + "' needs a number, not '" + *Value + "'";
         return std::nullopt;
       }
       *Number = *Parsed;
+      if (Angle)
+        (Name == "--alfa" ? Options.AlfaSweep : Options.BetaSweep).reset();
     } else if (Name == "--net") {
       Options.Net = *Value;
     } else {
       const auto Format = FormatOf(*Value);
       if (!Format) {
-        Error = "output file '" + *Value + "' must end in .png, .ppm or .bmp";
+        Error = "output file '" + *Value + "' must end in .png, .ppm, .bmp, .svg or .pdf";
         return std::nullopt;
       }
       Options.Output = *Value;
@@ -95,6 +229,17 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
   if (!HaveOutput && !Options.Help && !Options.Version) {
     Error = "missing --output FILE";
     return std::nullopt;
+  }
+  if (HaveOutput && (Options.AlfaSweep || Options.BetaSweep)) {
+    Options.Frames = ParseFramePattern(Options.Output, Error);
+    if (!Options.Frames)
+      return std::nullopt;
+    const double Count = static_cast<double>(Options.AlfaSweep ? Options.AlfaSweep->Values().size() : 1) *
+                         static_cast<double>(Options.BetaSweep ? Options.BetaSweep->Values().size() : 1);
+    if (Count > static_cast<double>(MaxFrames)) {
+      Error = "more than " + std::to_string(MaxFrames) + " frames";
+      return std::nullopt;
+    }
   }
   return Options;
 }

@@ -7,16 +7,46 @@
 #include <string>
 #include <vector>
 
+// An angle swept over frames: frame k at From + k x Step, while not past To.
+struct TSweep {
+  double From = 0, To = 0, Step = 1;
+  std::vector<double> Values() const;
+};
+
+// An output name with one printf-style integer field ("frame%03d.png"):
+// the text around it, and the field's flags and width.
+struct TFramePattern {
+  std::string Before, After;
+  bool ZeroPad = false, LeftAlign = false, Sign = false, Space = false;
+  int Width = 0;
+  std::string Name(long long Frame) const;
+};
+
 struct TRenderOptions {
   double Alfa = 20, Beta = 30;
   double X1 = -300, X2 = 300, Y1 = -200;
+  std::optional<TSweep> AlfaSweep, BetaSweep;
   std::string Net;  // a patch file instead of the built-in surface
   bool Fit = false; // the window from the surface and the angles
   std::string Output;
   TImageFormat Format = TImageFormat::Png;
+  std::optional<TFramePattern> Frames; // with a sweep
   bool Help = false;
   bool Version = false;
 };
+
+// One picture to draw: its angles and its file.
+struct TFrame {
+  double Alfa, Beta;
+  std::string Output;
+};
+
+// The pictures the options ask for, in order: Beta the outer loop, Alfa
+// the inner; one picture without sweeps.
+std::vector<TFrame> FramesOf(const TRenderOptions& Options);
+
+// The most frames a sweep may ask for.
+inline constexpr std::size_t MaxFrames = 100'000;
 
 // Parses the arguments after the program name. On a usage error returns
 // nothing and sets Error to a one-line explanation.

@@ -6,12 +6,12 @@
 #include "ControlNet.h"
 #include "FloatError.h"
 #include "Fit.h"
-#include "ImageFile.h"
 #include "NumberText.h"
 #include "PatchFile.h"
-#include "StartPicture.h"
+#include "PictureFile.h"
 #include "View3D.h"
 
+#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -19,6 +19,12 @@
 #include <vector>
 
 namespace {
+
+std::string Number(double Value) {
+  char Text[32];
+  const auto End = std::to_chars(Text, Text + sizeof Text, Value).ptr;
+  return {Text, End};
+}
 
 int Render(const TRenderOptions& Options) {
   TPatchSet Patches;
@@ -30,21 +36,30 @@ int Render(const TRenderOptions& Options) {
   }
   TView3D View;
   SetUpPictureView(View);
-  try {
-    TStartInputs Inputs{Options.X1, Options.X2, Options.Y1, Options.Alfa, Options.Beta};
-    if (Options.Fit) {
-      // The edges as the program's fields would read the fitted texts.
-      const TFittedWindow Window = FitWindow(Patches, Options.Alfa, Options.Beta);
-      Inputs.X1 = TextToReal(Window.X1);
-      Inputs.X2 = TextToReal(Window.X2);
-      Inputs.Y1 = TextToReal(Window.Y1);
+  // All frames in this one process; a fault stops the sequence, and the
+  // frames before it stay written.
+  const std::vector<TFrame> Frames = FramesOf(Options);
+  for (std::size_t K = 0; K < Frames.size(); ++K) {
+    const TFrame& Frame = Frames[K];
+    try {
+      TStartInputs Inputs{Options.X1, Options.X2, Options.Y1, Frame.Alfa, Frame.Beta};
+      if (Options.Fit) {
+        // The edges as the program's fields would read the fitted texts.
+        const TFittedWindow Window = FitWindow(Patches, Frame.Alfa, Frame.Beta);
+        Inputs.X1 = TextToReal(Window.X1);
+        Inputs.X2 = TextToReal(Window.X2);
+        Inputs.Y1 = TextToReal(Window.Y1);
+      }
+      WritePictureFile(View, Inputs, Patches, Frame.Output, Options.Format);
+    } catch (const EFloatError& Fault) {
+      if (Options.Frames)
+        std::fprintf(stderr, "frame %zu (alfa %s, beta %s): %s.\n", K,
+                     Number(Frame.Alfa).c_str(), Number(Frame.Beta).c_str(), Fault.what());
+      else
+        std::fprintf(stderr, "%s.\n", Fault.what());
+      return 1;
     }
-    StartPicture(View, Inputs, Patches);
-  } catch (const EFloatError& Fault) {
-    std::fprintf(stderr, "%s.\n", Fault.what());
-    return 1;
   }
-  WriteImageFile(View.Bitmap, Options.Output, Options.Format);
   return 0;
 }
 

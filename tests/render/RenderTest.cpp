@@ -3,6 +3,7 @@
 
 #include "ReferencePicture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -113,6 +114,90 @@ TEST_F(RenderTest, HelpPrintsTheUsage) {
   const TRun Run = Render({QStringLiteral("--help")});
   EXPECT_EQ(Run.Code, 0);
   EXPECT_TRUE(Run.Out.startsWith(QStringLiteral("usage: quillmesh-render")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RenderTest, VectorFilesAreWellFormedAndFaultAsRastersDo) {
+  for (const char* Name : {"v.svg", "v.pdf"}) {
+    SCOPED_TRACE(Name);
+    const TRun Run = Render({QStringLiteral("--output"), File(Name)});
+    EXPECT_EQ(Run.Code, 0) << Run.Err.toStdString();
+    const TRun Fault = Render({QStringLiteral("--alfa"), QStringLiteral("0"),
+                               QStringLiteral("--output"), File("fault.svg")});
+    EXPECT_EQ(Fault.Code, 1);
+    EXPECT_EQ(Fault.Err, QStringLiteral("Floating point division by zero.\n"));
+    EXPECT_FALSE(QFile::exists(File("fault.svg")));
+  }
+  QProcess Lint;
+  Lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), File("v.svg")});
+  ASSERT_TRUE(Lint.waitForFinished(30000));
+  EXPECT_EQ(Lint.exitCode(), 0) << Lint.readAllStandardError().toStdString();
+  QProcess Check;
+  Check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), File("v.pdf")});
+  ASSERT_TRUE(Check.waitForFinished(30000));
+  EXPECT_EQ(Check.exitCode(), 0) << Check.readAllStandardOutput().toStdString();
+}
+
+TEST_F(RenderTest, SweepsWriteNumberedFramesBetaOutside) {
+  const TRun Run = Render({QStringLiteral("--alfa"), QStringLiteral("10:20:5"),
+                           QStringLiteral("--beta=40:30:-10"), QStringLiteral("--output"),
+                           File("f%02d-%%.ppm")});
+  ASSERT_EQ(Run.Code, 0) << Run.Err.toStdString();
+  const std::pair<double, double> Angles[] = {{10, 40}, {15, 40}, {20, 40},
+                                              {10, 30}, {15, 30}, {20, 30}};
+  for (int K = 0; K < 6; ++K) {
+    const QString Name = File(QStringLiteral("f%1-%.ppm").arg(K, 2, 10, QLatin1Char('0')).toLatin1());
+    EXPECT_EQ(QImage(Name).convertToFormat(QImage::Format_RGB888),
+              Expected(Angles[K].first, Angles[K].second, -300, 300, -200))
+        << Name.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(File("f06-%.ppm")));
+}
+
+TEST_F(RenderTest, AFaultingFrameStopsTheSequenceAndKeepsTheFramesBefore) {
+  const TRun Run = Render({QStringLiteral("--alfa"), QStringLiteral("10:-10:-5"),
+                           QStringLiteral("--output"), File("g%d.png")});
+  EXPECT_EQ(Run.Code, 1);
+  EXPECT_EQ(Run.Err, QStringLiteral("frame 2 (alfa 0, beta 30): Floating point division by zero.\n"));
+  EXPECT_EQ(QImage(File("g0.png")).convertToFormat(QImage::Format_RGB888),
+            Expected(10, 30, -300, 300, -200));
+  EXPECT_EQ(QImage(File("g1.png")).convertToFormat(QImage::Format_RGB888),
+            Expected(5, 30, -300, 300, -200));
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{QStringLiteral("g0.png"), QStringLiteral("g1.png")}));
+}
+
+TEST_F(RenderTest, SweepUsageErrors) {
+  const QStringList Cases[] = {
+      {QStringLiteral("--alfa"), QStringLiteral("1:10:0"), QStringLiteral("--output"), File("s%d.png")},
+      {QStringLiteral("--alfa"), QStringLiteral("1:10:-1"), QStringLiteral("--output"), File("s%d.png")},
+      {QStringLiteral("--beta"), QStringLiteral("1:10"), QStringLiteral("--output"), File("s%d.png")},
+      {QStringLiteral("--alfa"), QStringLiteral("1:10:1"), QStringLiteral("--output"), File("s.png")},
+      {QStringLiteral("--alfa"), QStringLiteral("1:10:1"), QStringLiteral("--output"), File("s%d%d.png")},
+      {QStringLiteral("--alfa"), QStringLiteral("1:10:1"), QStringLiteral("--output"), File("s%s.png")},
+      {QStringLiteral("--alfa"), QStringLiteral("0:1e9:1"), QStringLiteral("--output"), File("s%d.png")},
+  };
+  for (const QStringList& Arguments : Cases) {
+    SCOPED_TRACE(Arguments.join(QLatin1Char(' ')).toStdString());
+    const TRun Run = Render(Arguments);
+    EXPECT_EQ(Run.Code, 2) << Run.Err.toStdString();
+    EXPECT_EQ(Run.Err.count(QLatin1Char('\n')), 1) << Run.Err.toStdString();
+  }
+  EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(RenderTest, AnUnwritableFileIsAnErrorAndAnExistingFileSurvivesAFault) {
+  const TRun Run = Render({QStringLiteral("--output"), File("missing/x.png")});
+  EXPECT_EQ(Run.Code, 1);
+  EXPECT_TRUE(Run.Err.startsWith(QStringLiteral("quillmesh-render: cannot write '")))
+      << Run.Err.toStdString();
+  ASSERT_EQ(Render({QStringLiteral("--output"), File("keep.png")}).Code, 0);
+  const QImage Before(File("keep.png"));
+  EXPECT_EQ(Render({QStringLiteral("--alfa=0"), QStringLiteral("--output"), File("keep.png")}).Code, 1);
+  EXPECT_EQ(QImage(File("keep.png")), Before);
 }
 
 } // namespace

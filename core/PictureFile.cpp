@@ -1,0 +1,39 @@
+#include "PictureFile.h"
+
+#include "AtomicFile.h"
+
+#include <stdexcept>
+
+void WritePictureFile(TView3D& View, const TStartInputs& Inputs,
+                      std::span<const TControlNet> Patches, const std::string& Path,
+                      TImageFormat Format) {
+  if (IsRasterFormat(Format)) {
+    StartPicture(View, Inputs, Patches);
+    WriteImageFile(View.Bitmap, Path, Format);
+    return;
+  }
+  // The raster is drawn as well, so that exactly the raster's faults stop
+  // a vector file too.
+  TPictureRecording Recording;
+  struct TListen {
+    TView3D& View;
+    ~TListen() { View.Sink = nullptr; }
+  } Listen{View};
+  View.Sink = &Recording;
+  StartPicture(View, Inputs, Patches);
+  WriteVectorFile(Recording.Lines, Path, Format);
+}
+
+void WriteVectorFile(const std::vector<TRecordedLine>& Lines, const std::string& Path,
+                     TImageFormat Format) {
+  switch (Format) {
+  case TImageFormat::Svg:
+    WriteFileAtomically(Path, EncodeSvg(Lines, PictureWidth, PictureHeight));
+    return;
+  case TImageFormat::Pdf:
+    WriteFileAtomically(Path, EncodePdf(Lines, PictureWidth, PictureHeight));
+    return;
+  default: break;
+  }
+  throw std::invalid_argument("not a vector format");
+}

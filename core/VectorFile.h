@@ -1,0 +1,31 @@
+#pragma once
+// The picture as lines: SVG and PDF. A recording of the polylines a view
+// draws (unrounded plane points, colours, widths, in drawing order), and
+// writers that stroke them on a white 500 x 505 page.
+
+#include "View3D.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TRecordedLine {
+  std::vector<TPair> Points; // raster coordinates: x right, y down
+  std::uint8_t R = 0, G = 0, B = 0;
+  int Width = 1;
+};
+
+class TPictureRecording : public TPolylineSink {
+public:
+  std::vector<TRecordedLine> Lines;
+  void Polyline(const TPair* Points, std::size_t Count, std::uint8_t R, std::uint8_t G,
+                std::uint8_t B, int Width) override;
+};
+
+// A pixel covers [x, x + 1) x [y, y + 1) of the page, and a point at plane
+// position p is drawn in pixel round(p): its stroke goes through p + 0.5,
+// so that it lies within half a pixel of the raster's line.
+inline constexpr double PixelCentre = 0.5;
+
+std::string EncodeSvg(const std::vector<TRecordedLine>& Lines, int Width, int Height);
+std::string EncodePdf(const std::vector<TRecordedLine>& Lines, int Width, int Height);
