@@ -6,9 +6,12 @@
 #include "Fit.h"
 #include "NumberText.h"
 #include "PatchFile.h"
-#include "ViewMenu.h"
+#include "PictureFile.h"
+#include "ViewCommands.h"
 
+#include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -168,12 +171,14 @@ std::span<const TControlNet> CurrentPatches() {
 }
 
 void TControl_Panel::Construction() {
+  WindowSet = Drawn = true;
   const TStartInputs Inputs = ReadParameters();
   StartPicture(*Draw3D, Inputs, CurrentPatches());
 }
 
 // Redraws with the window and the net of the last Start (or SetY2).
 void TControl_Panel::ChangeView() {
+  Drawn = true;
   Alfa = SpinEditAlfa->Value();
   Beta = SpinEditBeta->Value();
   RedrawPicture(*Draw3D, CurrentPatches(), Alfa, Beta);
@@ -183,6 +188,7 @@ void TControl_Panel::ChangeView() {
 // on the view window's client area (which the user may have resized; the
 // picture itself always uses the raster's size).
 void TControl_Panel::SetY2() {
+  WindowSet = true;
   Draw3D->X1 = NumberOf(EditX1);
   Draw3D->X2 = NumberOf(EditX2);
   Draw3D->Y1 = NumberOf(EditY1);
@@ -223,4 +229,43 @@ void TControl_Panel::UseBuiltInSurface() {
   Surface.clear();
   Draw3D->SetCaption(ViewCaption);
   Construction();
+}
+
+void TControl_Panel::AskToSavePicture() {
+  static const char* const Extensions[] = {"png", "bmp", "ppm", "svg", "pdf"};
+  const QStringList Filters = {QStringLiteral("PNG image (*.png)"), QStringLiteral("BMP image (*.bmp)"),
+                               QStringLiteral("PPM image (*.ppm)"), QStringLiteral("SVG drawing (*.svg)"),
+                               QStringLiteral("PDF document (*.pdf)")};
+  QString Selected = Filters.front();
+  const QString Path =
+      QFileDialog::getSaveFileName(Draw3D, QStringLiteral("Save picture"), PictureFolder,
+                                   Filters.join(QStringLiteral(";;")), &Selected);
+  if (Path.isEmpty())
+    return;
+  PictureFolder = QFileInfo(Path).absolutePath();
+  const auto Index = std::max<qsizetype>(0, Filters.indexOf(Selected));
+  SavePicture(Path, QString::fromLatin1(Extensions[Index]));
+}
+
+void TControl_Panel::SavePicture(QString Path, const QString& Extension) {
+  if (!ImageFormatOf(Path.toStdString()))
+    Path += QLatin1Char('.') + Extension;
+  const std::string File = Path.toStdString();
+  const TImageFormat Format = *ImageFormatOf(File);
+  if (IsRasterFormat(Format)) {
+    WriteImageFile(Draw3D->Bitmap, File, Format);
+  } else if (!Drawn) {
+    WriteVectorFile({}, File, Format);
+  } else {
+    // The same picture again, as lines: what the renderer writes for this
+    // surface, these angles and this window.
+    TView3D Lines;
+    SetUpPictureView(Lines);
+    WritePictureFile(Lines, {Draw3D->X1, Draw3D->X2, Draw3D->Y1, Alfa, Beta}, CurrentPatches(),
+                     File, Format);
+  }
+}
+
+void TControl_Panel::CopyPicture() {
+  QGuiApplication::clipboard()->setImage(Draw3D->Image->ScreenImage().copy());
 }

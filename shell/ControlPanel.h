@@ -50,9 +50,25 @@ public:
   // current.
   const TPatchSet& OpenedSurface() const { return Surface; }
 
+  // Asks for a file name and saves the picture there.
+  void AskToSavePicture();
+  // Saves the picture to Path: the shown raster for PNG, BMP and PPM, the
+  // same picture as lines for SVG and PDF (the white page before the first
+  // picture). A name without one of these extensions gets Extension. Any
+  // failure raises an error with the reason; an existing file is replaced
+  // whole or not at all.
+  void SavePicture(QString Path, const QString& Extension = QStringLiteral("png"));
+  // Puts the shown raster on the clipboard as an image.
+  void CopyPicture();
+  // Whether the view has a window to draw in (Start or a window field
+  // has been left): before that, turning the view by hand does nothing.
+  bool HasWindow() const { return WindowSet; }
+
 private:
   TPatchSet Surface;
-  QString SurfaceFolder;
+  QString SurfaceFolder, PictureFolder;
+  bool WindowSet = false;
+  bool Drawn = false;
 };
 
 // The viewing angles in degrees, as last read from the spin edits.

@@ -98,7 +98,6 @@ TEST_F(SurfaceFileTest, CtrlOInEitherWindowAsksForAFile) {
   EXPECT_EQ(Open->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
   EXPECT_TRUE(Control_Panel->actions().contains(Open));
   EXPECT_TRUE(Draw3D->actions().contains(Open));
-  EXPECT_EQ(Draw3D->contextMenuPolicy(), Qt::ActionsContextMenu);
 
   for (QWidget* Window : {static_cast<QWidget*>(Control_Panel), static_cast<QWidget*>(Draw3D)}) {
     const QString Path = Window == Draw3D ? Tube : Pillow;

@@ -1,0 +1,163 @@
+#include "ViewCommands.h"
+
+#include "Application.h"
+#include "ControlPanel.h"
+#include "Graph3d_2005.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// An action of the view's context menu, its handler run inside the event
+// boundary. Its shortcut works in the view; Everywhere adds it to the panel
+// as well, for the shortcut only.
+QAction* Command(QMenu& Menu, TDraw3D& View, TControl_Panel* Everywhere, const char* Name,
+                 const QString& Text, const QKeySequence& Shortcut,
+                 std::function<void()> Handler) {
+  auto* Action = Menu.addAction(Text);
+  Action->setObjectName(QString::fromLatin1(Name));
+  Action->setShortcut(Shortcut);
+  Action->setShortcutContext(Qt::WindowShortcut);
+  QObject::connect(Action, &QAction::triggered,
+                   [Handler = std::move(Handler)] { TApplication::HandleEvent(Handler); });
+  View.addAction(Action);
+  if (Everywhere != nullptr)
+    Everywhere->addAction(Action);
+  return Action;
+}
+
+// Turns the view by hand: a drag with the left button changes the angles
+// through the spin edits (one degree per two pixels: across for the
+// horizontal angle, up for the vertical), and the arrow keys step them as
+// their own arrows do. Before the first picture there is no window to draw
+// in, and both do nothing.
+//
+// It also opens the context menu: from the right button, from the Menu key
+// (some platforms turn that into a context-menu event as well, so a menu
+// already open stays where it is) and, through PopUpAtView, Shift+F10.
+class TViewInput : public QObject {
+public:
+  TViewInput(TControl_Panel& ThePanel, TDraw3D& TheView, QMenu& TheMenu)
+      : QObject(&TheView), Panel(ThePanel), View(TheView), Menu(TheMenu) {}
+
+  static constexpr double PixelsPerDegree = 2;
+
+  void PopUpAtView() { PopUp(View.mapToGlobal(QPoint(8, 8))); }
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    switch (Event->type()) {
+    case QEvent::MouseButtonPress: return Press(static_cast<QMouseEvent*>(Event));
+    case QEvent::MouseMove: return Move(static_cast<QMouseEvent*>(Event));
+    case QEvent::MouseButtonRelease:
+      Dragging = false;
+      return false;
+    case QEvent::KeyPress: return Watched == &View && Key(static_cast<QKeyEvent*>(Event));
+    case QEvent::ContextMenu:
+      PopUp(static_cast<QContextMenuEvent*>(Event)->globalPos());
+      return true;
+    default: return false;
+    }
+  }
+
+private:
+  bool Press(QMouseEvent* Event) {
+    if (Event->button() != Qt::LeftButton || !Panel.HasWindow())
+      return false;
+    Dragging = true;
+    From = Event->globalPosition();
+    AlfaFrom = Panel.SpinEditAlfa->Value();
+    BetaFrom = Panel.SpinEditBeta->Value();
+    return true;
+  }
+
+  bool Move(QMouseEvent* Event) {
+    if (!Dragging || !(Event->buttons() & Qt::LeftButton))
+      return false;
+    const QPointF Moved = Event->globalPosition() - From;
+    const auto Degrees = [](double Pixels) {
+      return static_cast<long long>(std::trunc(Pixels / PixelsPerDegree));
+    };
+    // Each spin edit redraws when its value changes, as its arrows do.
+    TApplication::HandleEvent([&] {
+      Panel.SpinEditAlfa->SetValue(AlfaFrom + Degrees(Moved.x()));
+      Panel.SpinEditBeta->SetValue(BetaFrom + Degrees(-Moved.y()));
+    });
+    return true;
+  }
+
+  bool Key(QKeyEvent* Event) {
+    if (Event->modifiers() != Qt::NoModifier && Event->modifiers() != Qt::KeypadModifier)
+      return false;
+    if (Event->key() == Qt::Key_Menu) {
+      PopUpAtView();
+      return true;
+    }
+    TSpinEdit* Spin = nullptr;
+    int Steps = 0;
+    switch (Event->key()) {
+    case Qt::Key_Right: Spin = Panel.SpinEditAlfa, Steps = 1; break;
+    case Qt::Key_Left: Spin = Panel.SpinEditAlfa, Steps = -1; break;
+    case Qt::Key_Up: Spin = Panel.SpinEditBeta, Steps = 1; break;
+    case Qt::Key_Down: Spin = Panel.SpinEditBeta, Steps = -1; break;
+    default: return false;
+    }
+    if (Panel.HasWindow())
+      TApplication::HandleEvent([&] { Spin->stepBy(Steps); });
+    return true;
+  }
+
+  void PopUp(const QPoint& At) {
+    if (!Menu.isVisible())
+      Menu.popup(At);
+  }
+
+  TControl_Panel& Panel;
+  TDraw3D& View;
+  QMenu& Menu;
+  bool Dragging = false;
+  QPointF From;
+  int AlfaFrom = 0, BetaFrom = 0;
+};
+
+} // namespace
+
+void AddViewCommands(TControl_Panel& Panel, TDraw3D& View) {
+  auto* Menu = new QMenu(&View);
+  Menu->setObjectName(QStringLiteral("ViewMenu"));
+  Menu->setAccessibleName(QStringLiteral("View menu"));
+  Command(*Menu, View, &Panel, "OpenSurface", QStringLiteral("Open surface\u2026"),
+          QKeySequence::Open, [&Panel] { Panel.AskForSurface(); });
+  Command(*Menu, View, nullptr, "BuiltInSurface", QStringLiteral("Built-in surface"), {},
+          [&Panel] { Panel.UseBuiltInSurface(); });
+  Menu->addSeparator();
+  Command(*Menu, View, &Panel, "SavePicture", QStringLiteral("Save picture as\u2026"),
+          QKeySequence::Save, [&Panel] { Panel.AskToSavePicture(); });
+  Command(*Menu, View, nullptr, "CopyPicture", QStringLiteral("Copy picture"),
+          QKeySequence::Copy, [&Panel] { Panel.CopyPicture(); });
+  Menu->addSeparator();
+  Command(*Menu, View, nullptr, "ShowPanel", QStringLiteral("Control panel"),
+          QKeySequence(Qt::CTRL | Qt::Key_P), [&Panel] {
+            Panel.show();
+            Panel.raise();
+            Panel.activateWindow();
+          });
+
+  // The view takes focus (a click in the picture gives it), for its keys.
+  View.setFocusPolicy(Qt::StrongFocus);
+  auto* Input = new TViewInput(Panel, View, *Menu);
+  View.installEventFilter(Input);
+  View.Image->installEventFilter(Input);
+  auto* Keyboard = new QAction(&View);
+  Keyboard->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+  Keyboard->setShortcutContext(Qt::WindowShortcut);
+  QObject::connect(Keyboard, &QAction::triggered, [Input] { Input->PopUpAtView(); });
+  View.addAction(Keyboard);
+}

@@ -1,0 +1,152 @@
+// Getting the picture out and turning the view by hand: save, copy, the
+// context menu by keyboard, dragging and the view's arrow keys.
+
+#include "PanelFixture.h"
+
+#include "ImageFile.h"
+#include "PictureFile.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string ReadBytes(const QString& Path) {
+  std::ifstream In(Path.toStdString(), std::ios::binary);
+  return {std::istreambuf_iterator<char>(In), {}};
+}
+
+class ViewCommandsTest : public PanelFixture {
+protected:
+  static QAction* Action(const char* Name) {
+    return Draw3D->findChild<QAction*>(QString::fromLatin1(Name));
+  }
+  static QMenu* Menu() { return Draw3D->findChild<QMenu*>(QStringLiteral("ViewMenu")); }
+  static void Start() { QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton); }
+  QString File(const char* Name) const { return Dir.filePath(QString::fromLatin1(Name)); }
+
+  static void Drag(QPoint From, QPoint To) {
+    QWidget* Image = Draw3D->Image;
+    QTest::mousePress(Image, Qt::LeftButton, Qt::NoModifier, From);
+    QMouseEvent Move(QEvent::MouseMove, To, Image->mapToGlobal(To), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(Image, &Move);
+    QTest::mouseRelease(Image, Qt::LeftButton, Qt::NoModifier, To);
+  }
+
+  QTemporaryDir Dir;
+  TErrorBoxCatcher Boxes;
+};
+
+TEST_F(ViewCommandsTest, TheMenuOpensByKeyboardAndNamesEveryCommand) {
+  ASSERT_NE(Menu(), nullptr);
+  QStringList Texts;
+  for (QAction* Item : Menu()->actions())
+    if (!Item->isSeparator())
+      Texts << Item->text() + QLatin1Char('|') + Item->shortcut().toString();
+  EXPECT_EQ(Texts, (QStringList{QStringLiteral("Open surface\u2026|Ctrl+O"),
+                                QStringLiteral("Built-in surface|"),
+                                QStringLiteral("Save picture as\u2026|Ctrl+S"),
+                                QStringLiteral("Copy picture|Ctrl+C"),
+                                QStringLiteral("Control panel|Ctrl+P")}));
+  EXPECT_EQ(Menu()->accessibleName(), QStringLiteral("View menu"));
+
+  Draw3D->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Draw3D));
+  for (const auto& [Key, Modifiers] :
+       {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+        std::pair{Qt::Key_Menu, Qt::KeyboardModifiers(Qt::NoModifier)}}) {
+    Draw3D->setFocus();
+    // Through the window, as the window system delivers keys.
+    QTest::keyClick(Draw3D->windowHandle(), Key, Modifiers);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Menu()->isVisible(); }, 2000)) << Key;
+    QTest::keyClick(Menu(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Menu()->isVisible(); }, 2000));
+  }
+}
+
+TEST_F(ViewCommandsTest, SavedRastersHoldTheShownRasterAndVectorsWhatTheRendererWrites) {
+  Start();
+  QTest::keyClick(Control_Panel->SpinEditAlfa, Qt::Key_Up);
+  Control_Panel->SavePicture(File("a.png"));
+  Control_Panel->SavePicture(File("a"), QStringLiteral("bmp")); // the filter's extension
+  Control_Panel->SavePicture(File("a.svg"));
+  Control_Panel->SavePicture(File("a.PDF"));
+  EXPECT_EQ(QImage(File("a.png")).convertToFormat(QImage::Format_BGR888), ReferencePicture(25, 30));
+  EXPECT_EQ(QImage(File("a.bmp")).convertToFormat(QImage::Format_BGR888), ReferencePicture(25, 30));
+  for (const auto& [Name, Format] : {std::pair{"a.svg", TImageFormat::Svg}, {"a.PDF", TImageFormat::Pdf}}) {
+    TView3D View;
+    SetUpPictureView(View);
+    WritePictureFile(View, {-300, 300, -200, 25, 30}, BuiltInPatchSet(),
+                     File("ref").toStdString(), Format);
+    EXPECT_EQ(ReadBytes(File(Name)), ReadBytes(File("ref"))) << Name;
+  }
+  EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
+TEST_F(ViewCommandsTest, BeforeThePictureSavingWritesWhiteAndFailuresAreShown) {
+  Control_Panel->SavePicture(File("w.ppm"));
+  QImage White(500, 505, QImage::Format_RGB888);
+  White.fill(Qt::white);
+  EXPECT_EQ(QImage(File("w.ppm")).convertToFormat(QImage::Format_RGB888), White);
+  Control_Panel->SavePicture(File("w.svg"));
+  EXPECT_EQ(ReadBytes(File("w.svg")).find("<polyline"), std::string::npos);
+
+  // Through the boundary, as the menu runs it: a folder that is not there.
+  TApplication::HandleEvent([&] { Control_Panel->SavePicture(File("none/x.png")); });
+  ASSERT_EQ(Boxes.Texts().size(), 1);
+  EXPECT_TRUE(Boxes.Texts()[0].startsWith(QStringLiteral("cannot write '"))) << Boxes.Texts()[0].toStdString();
+}
+
+TEST_F(ViewCommandsTest, CopyPutsTheRasterOnTheClipboard) {
+  Start();
+  Action("CopyPicture")->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_BGR888),
+            ReferencePicture(20, 30));
+}
+
+TEST_F(ViewCommandsTest, DraggingAndTheViewsArrowKeysTurnTheView) {
+  // Before the first picture: nothing happens, and no fault box.
+  Drag({100, 100}, {140, 60});
+  Draw3D->setFocus();
+  QTest::keyClick(Draw3D, Qt::Key_Right);
+  EXPECT_EQ(Control_Panel->SpinEditAlfa->Value(), 20);
+  EXPECT_EQ(Control_Panel->SpinEditBeta->Value(), 30);
+  EXPECT_TRUE(Boxes.Boxes.empty());
+
+  Start();
+  Drag({100, 100}, {140, 60}); // 40 right, 40 up: 20 degrees each
+  EXPECT_EQ(Control_Panel->SpinEditAlfa->Value(), 40);
+  EXPECT_EQ(Control_Panel->SpinEditBeta->Value(), 50);
+  EXPECT_EQ(Shown(), ReferencePicture(40, 50));
+  Drag({100, 100}, {-400, 400}); // far beyond the range: clamped
+  EXPECT_EQ(Control_Panel->SpinEditAlfa->Value(), 1);
+  EXPECT_EQ(Control_Panel->SpinEditBeta->Value(), 1);
+
+  Draw3D->setFocus();
+  const std::pair<Qt::Key, std::pair<int, int>> Keys[] = {
+      {Qt::Key_Right, {6, 1}}, {Qt::Key_Up, {6, 6}}, {Qt::Key_Left, {1, 6}}, {Qt::Key_Down, {1, 1}}};
+  for (const auto& [Key, Angles] : Keys) {
+    QTest::keyClick(Draw3D, Key);
+    EXPECT_EQ(Control_Panel->SpinEditAlfa->Value(), Angles.first) << Key;
+    EXPECT_EQ(Control_Panel->SpinEditBeta->Value(), Angles.second) << Key;
+  }
+  EXPECT_EQ(Shown(), ReferencePicture(1, 1));
+  EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
+TEST_F(ViewCommandsTest, CtrlPInTheViewShowsTheClosedPanel) {
+  Control_Panel->close();
+  EXPECT_FALSE(Control_Panel->isVisible());
+  Draw3D->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Draw3D));
+  QTest::keyClick(Draw3D, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(Control_Panel->isVisible());
+}
+
+} // namespace
