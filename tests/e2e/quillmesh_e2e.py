@@ -347,6 +347,61 @@ def case_open(binary_dir, display):
                 program.kill()
 
 
+def case_save(binary_dir, display):
+    """Save from the panel with Ctrl+S, copy from the view with Ctrl+C, and
+    turn the view by dragging it."""
+    program = start_program(binary_dir, display)
+    environment = dict(os.environ, DISPLAY=display)
+    try:
+        find_window(display, PANEL_TITLE)
+        find_window(display, VIEW_TITLE)
+        time.sleep(0.5)
+        panel_x, panel_y = PANEL_AT
+        click(display, panel_x + 197 + 19, panel_y + 85 + 10)  # Start
+        expect_screen(binary_dir, display)
+
+        with tempfile.TemporaryDirectory() as folder:
+            saved = os.path.join(folder, "saved.ppm")
+            run(display, "xdotool", "key", "ctrl+s")
+            dialog = find_window(display, "Save picture")
+            run(display, "xdotool", "windowfocus", "--sync", dialog)
+            run(display, "xdotool", "type", "--delay", "5", saved)
+            run(display, "xdotool", "key", "Return")
+            wait_until(lambda: os.path.exists(saved), message="nothing saved")
+            with open(saved, "rb") as picture:
+                check(read_ppm(picture.read()) == rendered(binary_dir),
+                      "the saved picture differs from quillmesh-render's")
+
+            click(display, VIEW_AT[0] + 250, VIEW_AT[1] + 250)
+            run(display, "xdotool", "key", "ctrl+c")
+            copied = os.path.join(folder, "copied.ppm")
+
+            def clipboard_holds_picture():
+                png = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"],
+                                     env=environment, capture_output=True).stdout
+                if not png:
+                    return False
+                subprocess.run(["convert", "png:-", "-depth", "8", "ppm:" + copied], input=png,
+                               check=True)
+                with open(copied, "rb") as picture:
+                    return read_ppm(picture.read()) == rendered(binary_dir)
+            wait_until(clipboard_holds_picture, message="the clipboard does not hold the picture")
+
+        # 40 pixels right and 40 up: 20 degrees more of each angle.
+        x, y = VIEW_AT[0] + 200, VIEW_AT[1] + 300
+        run(display, "xdotool", "mousemove", str(x), str(y), "mousedown", "1",
+            "mousemove", str(x + 20), str(y - 20), "mousemove", str(x + 40), str(y - 40),
+            "mouseup", "1")
+        expect_screen(binary_dir, display, "--alfa", "40", "--beta", "50")
+        run(display, "xdotool", "key", "Left", "Down")
+        expect_screen(binary_dir, display, "--alfa", "35", "--beta", "45")
+        close_gracefully(display, find_window(display, VIEW_TITLE))
+        program.wait(timeout=10)
+    finally:
+        if program.poll() is None:
+            program.kill()
+
+
 FAULT_TEXTS = {"Floating point division by zero.", "Invalid floating point operation.",
                "Floating point overflow."}
 
@@ -510,7 +565,7 @@ def main():
     case, binary_dir = sys.argv[1], sys.argv[2]
     server, display = start_xvfb()
     try:
-        cases = {"startup": case_startup, "commands": case_commands, "open": case_open,
+        cases = {"startup": case_startup, "commands": case_commands, "open": case_open, "save": case_save,
                  "monkey": case_monkey}
         cases[case](binary_dir, display)
     except Failure as failure:
