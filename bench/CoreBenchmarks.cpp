@@ -142,3 +142,30 @@ void SetPicture(benchmark::State& State) {
 BENCHMARK(SetPicture)->Arg(1)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+#include "VectorFile.h"
+
+namespace {
+
+// Vector files of the default picture: drawing with the recording, and
+// encoding. The size is the file's.
+void VectorPicture(benchmark::State& State, bool Pdf) {
+  TView3D View;
+  SetUpPictureView(View);
+  const TPatchSet Patches = BuiltInPatchSet();
+  std::size_t Bytes = 0;
+  for (auto _ : State) {
+    TPictureRecording Recording;
+    View.Sink = &Recording;
+    StartPicture(View, {}, Patches);
+    View.Sink = nullptr;
+    Bytes = (Pdf ? EncodePdf(Recording.Lines, PictureWidth, PictureHeight)
+                 : EncodeSvg(Recording.Lines, PictureWidth, PictureHeight))
+                .size();
+  }
+  State.counters["bytes"] = static_cast<double>(Bytes);
+}
+BENCHMARK_CAPTURE(VectorPicture, Svg, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(VectorPicture, Pdf, true)->Unit(benchmark::kMicrosecond);
+
+} // namespace

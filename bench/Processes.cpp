@@ -42,4 +42,17 @@ void WhitePngProcess(benchmark::State& State) {
 }
 BENCHMARK(WhitePngProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
+// A 72-frame PNG sequence in one process, against 72 white PNGs written by
+// the C program in one process.
+void RendererSequence(benchmark::State& State) {
+  RunProcess(State, {QUILLMESH_RENDER, "--alfa", "1:356:5", "--beta", "30", "--output",
+                     "/tmp/quillmesh-bench-%03d.png"});
+}
+BENCHMARK(RendererSequence)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void WhitePngSequence(benchmark::State& State) {
+  RunProcess(State, {WHITE_PNG, "72", "/tmp/quillmesh-bench-white-%03d.png"});
+}
+BENCHMARK(WhitePngSequence)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
 } // namespace
