@@ -53,7 +53,18 @@ void TSpinEdit::SetText(const QString& NewText) {
 }
 
 void TSpinEdit::stepBy(int Steps) {
+  Steps = (Steps > 0) - (Steps < 0);
   SetText(QString::fromStdString(SteppedText(lineEdit()->text().toStdString(), Steps, Range())));
+}
+
+QValidator::State TSpinEdit::validate(QString& Input, int&) const {
+  const std::string Separator = locale().decimalPoint().toStdString();
+  for (const QChar Character : Input)
+    if (!IsNumberKey(QString(Character).toStdString(), Separator)) {
+      QApplication::beep();
+      return QValidator::Invalid;
+    }
+  return QValidator::Acceptable;
 }
 
 QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {

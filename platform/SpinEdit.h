@@ -31,9 +31,16 @@ public:
   static constexpr int RepeatDelay = 400;
   static constexpr int RepeatInterval = 100;
 
+  // One step of the increment per call, whatever asks for more (the page
+  // keys, Ctrl with the arrows, the keys or the wheel): an angle moves only
+  // by its increment.
   void stepBy(int Steps) override;
 
 protected:
+  // Every way text comes in (keys with any modifier, composed text, input
+  // methods, pasting, dropping) passes here: text with a character that
+  // cannot be part of a number is refused, with a beep.
+  QValidator::State validate(QString& Input, int& Position) const override;
   StepEnabled stepEnabled() const override;
   void keyPressEvent(QKeyEvent* Event) override;
   void focusOutEvent(QFocusEvent* Event) override;

@@ -15,8 +15,12 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QIcon>
 
 #include <utility>
+
+// The resources live in this static library: they are registered by hand.
+static void LoadResources() { Q_INIT_RESOURCE(quillmesh); }
 
 TControl_Panel* Control_Panel = nullptr;
 double Alfa = 0;
@@ -45,10 +49,23 @@ QString CopyrightSign(const QFont& Font) {
   return Symbolic ? QStringLiteral("\u00e3") : QStringLiteral("\u00a9");
 }
 
+// The greyed top-edge field is the panel's one computed result: it stays
+// disabled and looks it (the window colour behind it), but its text keeps
+// the full contrast of the palette's window text, light or dark.
+void ShowAsResult(QLineEdit* Field) {
+  QPalette Colours = Field->palette();
+  Colours.setColor(QPalette::Disabled, QPalette::Text,
+                   Colours.color(QPalette::Active, QPalette::WindowText));
+  Colours.setColor(QPalette::Disabled, QPalette::Base,
+                   Colours.color(QPalette::Active, QPalette::Window));
+  Field->setPalette(Colours);
+}
+
 TEdit* Edit(QWidget* Parent, const char* Text, int Left, int Top, int Width, int Height,
             const char* AccessibleName) {
   auto* Field = new TEdit(QString::fromLatin1(Text), Parent);
   Place(Field, Left, Top, Width, Height);
+  Field->FitFont();
   Field->setAccessibleName(QString::fromLatin1(AccessibleName));
   return Field;
 }
@@ -73,7 +90,18 @@ TButton* Button(QWidget* Parent, const char* Caption, int Left, int Top, int Wid
 
 } // namespace
 
+const QString DesktopId = QStringLiteral("org.quillmesh.Quillmesh");
+
+QIcon ProgramIcon() {
+  LoadResources();
+  return QIcon(QStringLiteral(":/quillmesh/icon-64.png"));
+}
+
 TControl_Panel::TControl_Panel() {
+  // Ties the windows to the desktop entry (and its icon) in task switchers;
+  // on Wayland this is the app id.
+  QGuiApplication::setDesktopFileName(DesktopId);
+  setWindowIcon(ProgramIcon());
   SetPosition(28, 92);
   SetOuterSize(312, 140);
   SetCaption(QStringLiteral("Quillmesh - Control Panel"));
@@ -90,6 +118,7 @@ TControl_Panel::TControl_Panel() {
   EditY1 = Edit(this, "-200", 193, 59, 40, 21, "Window bottom y");
   EditY2 = Edit(this, "406", 239, 59, 39, 21, "Window top y");
   EditY2->setEnabled(false);
+  ShowAsResult(EditY2);
   Exit_Button = Button(this, "Exit", 242, 85, 40);
   StaticText4 = Label(this, "Horizont. Angle", 7, 33, 94, 20, Sans, 15);
   StaticText5 = Label(this, "Vertical Angle", 7, 59, 87, 20, Sans, 15);
@@ -139,6 +168,7 @@ const QString ViewCaption = QStringLiteral("Orthographical Axonometry of Paramet
 void TControl_Panel::SetDraw3D() {
   Application().CreateForm(Draw3D);
   Draw3D->setObjectName(QStringLiteral("Draw3D"));
+  Draw3D->setWindowIcon(ProgramIcon());
   Draw3D->SetCaption(ViewCaption);
   Draw3D->SetClientSize(500, 505);
   Draw3D->SetCanvasSize(500, 505);
@@ -194,7 +224,7 @@ void TControl_Panel::SetY2() {
   Draw3D->Y1 = NumberOf(EditY1);
   Draw3D->Y2 =
       WindowTop(Draw3D->X1, Draw3D->X2, Draw3D->Y1, Draw3D->ClientWidth(), Draw3D->ClientHeight());
-  EditY2->setText(QString::fromStdString(RealToFixed(Draw3D->Y2, 2, 4)));
+  EditY2->SetText(QString::fromStdString(RealToFixed(Draw3D->Y2, 2, 4)));
   EditY2->show();
 }
 
@@ -210,9 +240,9 @@ void TControl_Panel::OpenSurface(const QString& Path) {
   Surface = std::move(Opened);
   SurfaceFolder = QFileInfo(Path).absolutePath();
   Draw3D->SetCaption(QFileInfo(Path).fileName() + QStringLiteral(" - ") + ViewCaption);
-  EditX1->setText(QString::fromStdString(Window.X1));
-  EditX2->setText(QString::fromStdString(Window.X2));
-  EditY1->setText(QString::fromStdString(Window.Y1));
+  EditX1->SetText(QString::fromStdString(Window.X1));
+  EditX2->SetText(QString::fromStdString(Window.X2));
+  EditY1->SetText(QString::fromStdString(Window.Y1));
   SetY2();
   Construction();
 }

@@ -7,6 +7,9 @@
 #include "SpinEdit.h"
 #include "StartPicture.h"
 
+#include <QIcon>
+#include <QString>
+
 #include <span>
 
 class TControl_Panel : public TForm {
@@ -85,3 +88,7 @@ TStartInputs ReadParameters();
 std::span<const TControlNet> CurrentPatches();
 
 extern TControl_Panel* Control_Panel;
+
+// The desktop entry's id, and the program's icon (the entry's, as an image).
+extern const QString DesktopId;
+QIcon ProgramIcon();

@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -102,15 +105,59 @@ TEST_F(SpinEditTest, OnlyTheCharactersOfANumberCanBeTyped) {
   EXPECT_EQ(Seen.back(), 4);
 }
 
-TEST_F(SpinEditTest, PastedTextThatIsNotANumberReadsAsTheMinimumAndStays) {
-  QApplication::clipboard()->setText(QStringLiteral("twelve"));
-  Spin->findChild<QLineEdit*>()->selectAll();
+TEST_F(SpinEditTest, TextThatCannotBePartOfANumberIsRefusedOnEveryPath) {
+  QLineEdit* Line = Spin->findChild<QLineEdit*>();
+  Line->end(false);
+  const auto Refused = [&](const char* What) {
+    EXPECT_EQ(Text(), QStringLiteral("20")) << What;
+    EXPECT_TRUE(Seen.empty()) << What;
+  };
+  // Keys with modifiers that still carry text.
+  QTest::keyClick(Spin, Qt::Key_A, Qt::AltModifier);
+  Refused("alt+a");
+  QTest::keyClick(Spin, Qt::Key_A, Qt::MetaModifier);
+  Refused("super+a");
+  QKeyEvent Composed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u00e9"));
+  QApplication::sendEvent(Spin, &Composed);
+  Refused("a composed letter");
+  // An input method's commit.
+  QInputMethodEvent Commit;
+  Commit.setCommitString(QStringLiteral("\u00e9"));
+  QApplication::sendEvent(Line, &Commit);
+  Refused("input method");
+  // Pasting.
+  QApplication::clipboard()->setText(QStringLiteral("12a"));
   QTest::keyClick(Spin, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(Text(), QStringLiteral("twelve"));
-  EXPECT_EQ(Seen, std::vector<int>{1});
-  Other->setFocus(Qt::TabFocusReason);
-  EXPECT_EQ(Text(), QStringLiteral("twelve"));
-  EXPECT_EQ(Seen.size(), 1u);
+  Refused("paste");
+  // What may be part of a number still comes in, from every path.
+  QApplication::clipboard()->setText(QStringLiteral("5"));
+  QTest::keyClick(Spin, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Text(), QStringLiteral("205"));
+  Commit.setCommitString(QStringLiteral("-"));
+  QApplication::sendEvent(Line, &Commit);
+  EXPECT_EQ(Text(), QStringLiteral("205-"));
+}
+
+TEST_F(SpinEditTest, LargerStepsAreOnlyEverTheIncrement) {
+  const std::pair<std::function<void()>, const char*> Steps[] = {
+      {[&] { QTest::keyClick(Spin, Qt::Key_PageUp); }, "PageUp"},
+      {[&] { QTest::keyClick(Spin, Qt::Key_Up, Qt::ControlModifier); }, "Ctrl+Up"},
+      {[&] {
+         QWheelEvent Wheel(QPointF(5, 5), Spin->mapToGlobal(QPointF(5, 5)), QPoint(),
+                           QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                           false);
+         QApplication::sendEvent(Spin, &Wheel);
+       },
+       "Ctrl+wheel"},
+  };
+  int Expected = 20;
+  for (const auto& [Step, Name] : Steps) {
+    Step();
+    Expected += 5;
+    EXPECT_EQ(Spin->Value(), Expected) << Name;
+  }
+  QTest::keyClick(Spin, Qt::Key_PageDown);
+  EXPECT_EQ(Spin->Value(), Expected - 5);
 }
 
 TEST_F(SpinEditTest, SwitchingWindowsIsNotLeavingTheField) {
