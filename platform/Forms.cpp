@@ -3,7 +3,11 @@
 #include "Application.h"
 #include "Image.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -34,6 +38,30 @@ QString DroppedFile(const QMimeData* Data) {
 }
 
 } // namespace
+
+QPoint PlaceOnScreen(QPoint Place, QSize Size, const QRect& Holder, const QRect& Primary) {
+  if (Holder.contains(QRect(Place, Size)))
+    return Place;
+  const auto Nearest = [](int At, int Length, int First, int Room) {
+    return Length > Room ? First : std::clamp(At, First, First + Room - Length);
+  };
+  return {Nearest(Place.x(), Size.width(), Primary.left(), Primary.width()),
+          Nearest(Place.y(), Size.height(), Primary.top(), Primary.height())};
+}
+
+void TForm::KeepOnScreen() {
+  const QScreen* Primary = QGuiApplication::primaryScreen();
+  if (Primary == nullptr)
+    return;
+  const QRect Frame = frameGeometry();
+  const QScreen* Holder = QGuiApplication::screenAt(Frame.topLeft());
+  const QPoint Place =
+      PlaceOnScreen(Frame.topLeft(), Frame.size(),
+                    Holder != nullptr ? Holder->availableGeometry() : QRect(),
+                    Primary->availableGeometry());
+  if (Place != Frame.topLeft())
+    move(Place);
+}
 
 void TForm::dragEnterEvent(QDragEnterEvent* Event) {
   if (OnDropFile && !DroppedFile(Event->mimeData()).isEmpty())

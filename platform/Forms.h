@@ -32,6 +32,10 @@ public:
   // border on each side and a 19-pixel caption bar.
   void SetOuterSize(int Width, int Height);
   int ClientWidth() const { return width(); }
+  // A form that does not fit on the screen that holds its place moves,
+  // unchanged in size, to the nearest place where it fits on the primary
+  // screen (see PlaceOnScreen); one that fits stays where it is.
+  void KeepOnScreen();
   int ClientHeight() const { return height(); }
 
 protected:
@@ -41,6 +45,13 @@ protected:
   void dragEnterEvent(QDragEnterEvent* Event) override;
   void dropEvent(QDropEvent* Event) override;
 };
+
+// Where a form of Size placed at Place (its outer frame's top left) goes:
+// where it is, if it fits on the available area Holder of the screen that
+// holds that place; otherwise, unchanged in size, the nearest place where it
+// fits on Primary, the primary screen's available area (its top left corner
+// where it is larger than that area).
+QPoint PlaceOnScreen(QPoint Place, QSize Size, const QRect& Holder, const QRect& Primary);
 
 // A panel with a one-pixel raised bevel. Children aligned to the client
 // area fill it inside the bevel.

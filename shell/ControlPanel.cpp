@@ -1,5 +1,6 @@
 #include "ControlPanel.h"
 
+#include "Accessibility.h"
 #include "Application.h"
 #include "ControlNet.h"
 #include "Graph3d_2005.h"
@@ -101,6 +102,7 @@ TControl_Panel::TControl_Panel() {
   // Ties the windows to the desktop entry (and its icon) in task switchers;
   // on Wayland this is the app id.
   QGuiApplication::setDesktopFileName(DesktopId);
+  InstallAccessibility();
   setWindowIcon(ProgramIcon());
   SetPosition(28, 92);
   SetOuterSize(312, 140);
@@ -124,9 +126,18 @@ TControl_Panel::TControl_Panel() {
   StaticText5 = Label(this, "Vertical Angle", 7, 59, 87, 20, Sans, 15);
   StaticText11 = Label(this, "", 7, 84, 11, 15, "Symbol", 9);
   StaticText11->setText(CopyrightSign(StaticText11->font()));
+  // The sign is drawn in the symbol font's own encoding; screen readers get
+  // the credit line as it reads.
+  StaticText11->setAccessibleName(QStringLiteral("\u00a9"));
   StaticText12 = Label(this, "Quillmesh 2026", 20, 84, 74, 15, "Small Fonts", 9);
+  StaticText12->setAccessibleName(QStringLiteral("\u00a9 Quillmesh 2026"));
   SpinEditAlfa = Spin(this, 20, 104, 32, "Horizontal angle");
   SpinEditBeta = Spin(this, 30, 104, 56, "Vertical angle");
+  // Each label names the field beside it.
+  StaticText4->setBuddy(SpinEditAlfa);
+  StaticText5->setBuddy(SpinEditBeta);
+  StaticText15->setBuddy(EditX1);
+  StaticText16->setBuddy(EditY1);
 
   // The definition's names, for accessibility tools and tests to find them by.
   const std::pair<QWidget*, const char*> Names[] = {{Start_Button, "Start_Button"},

@@ -11,6 +11,7 @@ exactly where the program put it.
 
 import ctypes
 import os
+import warnings
 import shutil
 import subprocess
 import sys
@@ -24,6 +25,9 @@ VIEW_AT = (350, 90)
 RASTER = (500, 505)
 
 
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+
+
 class Failure(Exception):
     pass
 
@@ -33,10 +37,10 @@ def check(condition, message):
         raise Failure(message)
 
 
-def start_xvfb():
+def start_xvfb(screen="1280x1024x24"):
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as pipe:
@@ -402,6 +406,83 @@ def case_save(binary_dir, display):
             program.kill()
 
 
+def case_accessibility(binary_dir, display):
+    """The tree a screen reader sees: windows named by their captions, spin
+    edits with a working value and actions, labels tied to their fields."""
+    Atspi = atspi()
+    Atspi.get_desktop(0)
+    program = start_program(binary_dir, display, accessible=True)
+    try:
+        find_window(display, PANEL_TITLE)
+        find_window(display, VIEW_TITLE)
+        application = accessible_application()
+        windows = {}
+        for index in range(application.get_child_count()):
+            child = application.get_child_at_index(index)
+            windows[child.get_name()] = child.get_role_name()
+        for title in (PANEL_TITLE, VIEW_TITLE):
+            check(windows.get(title) in ("frame", "window"),
+                  "the window %r has the role %r" % (title, windows.get(title)))
+
+        # Start first: an angle change before any window is a fault.
+        click(display, PANEL_AT[0] + 197 + 19, PANEL_AT[1] + 85 + 10)
+        spin = accessible_node("Horizontal angle")
+        value = spin.get_value_iface()
+        check(value is not None, "the spin edit has no value interface")
+        numbers = (value.get_current_value(), value.get_minimum_value(),
+                   value.get_maximum_value(), value.get_minimum_increment())
+        check(numbers == (20, 1, 89, 5), "the spin edit reports %r" % (numbers,))
+        action = spin.get_action_iface()
+        names = [action.get_action_name(k).lower() for k in range(action.get_n_actions())]
+        check("increase" in names, "the spin edit's actions are %r" % names)
+        action.do_action(names.index("increase"))
+        wait_until(lambda: value.get_current_value() == 25,
+                   message="increase left the value at %r" % value.get_current_value())
+        expect_screen(binary_dir, display, "--alfa", "25")
+
+        def labelled_by(name):
+            node = accessible_node(name)
+            for relation in node.get_relation_set():
+                if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+                    return relation.get_target(0).get_name()
+            return None
+        for field, label in (("Horizontal angle", "Horizont. Angle"),
+                             ("Vertical angle", "Vertical Angle"), ("Window left x", "x ="),
+                             ("Window bottom y", "y =")):
+            found = labelled_by(field)
+            check(found == label, "%r is labelled by %r" % (field, found))
+        accessible_node("\u00a9 Quillmesh 2026")
+
+        close_gracefully(display, find_window(display, VIEW_TITLE))
+        program.wait(timeout=10)
+    finally:
+        if program.poll() is None:
+            program.kill()
+
+
+def case_small_screen(binary_dir, display):
+    """On an 800 x 600 screen the view, which does not fit at its place, is
+    moved onto the screen unchanged in size; the panel, which fits, stays."""
+    program = start_program(binary_dir, display)
+    try:
+        panel = find_window(display, PANEL_TITLE)
+        view = find_window(display, VIEW_TITLE)
+        time.sleep(0.5)
+        check(geometry(display, panel)[:2] == PANEL_AT,
+              "the panel is at %r" % (geometry(display, panel)[:2],))
+        left, top, width, height = geometry(display, view)
+        check((width, height) == RASTER, "the view is %dx%d" % (width, height))
+        check(left + width <= 800 and top + height <= 600 and left >= 0 and top >= 0,
+              "the view lies at %r on an 800 x 600 screen" % ((left, top, width, height),))
+        check((left, top) == (800 - width, 90), "the view is not at the nearest place: %r"
+              % ((left, top),))
+        close_gracefully(display, view)
+        program.wait(timeout=10)
+    finally:
+        if program.poll() is None:
+            program.kill()
+
+
 FAULT_TEXTS = {"Floating point division by zero.", "Invalid floating point operation.",
                "Floating point overflow."}
 
@@ -563,9 +644,10 @@ def case_monkey(binary_dir, display):
 
 def main():
     case, binary_dir = sys.argv[1], sys.argv[2]
-    server, display = start_xvfb()
+    server, display = start_xvfb("800x600x24" if case == "small_screen" else "1280x1024x24")
     try:
         cases = {"startup": case_startup, "commands": case_commands, "open": case_open, "save": case_save,
+                 "accessibility": case_accessibility, "small_screen": case_small_screen,
                  "monkey": case_monkey}
         cases[case](binary_dir, display)
     except Failure as failure:
