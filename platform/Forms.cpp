@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -60,7 +61,7 @@ void TForm::KeepOnScreen() {
                     Holder != nullptr ? Holder->availableGeometry() : QRect(),
                     Primary->availableGeometry());
   if (Place != Frame.topLeft())
-    move(Place);
+    SetPosition(Place.x(), Place.y());
 }
 
 void TForm::dragEnterEvent(QDragEnterEvent* Event) {
@@ -74,6 +75,15 @@ void TForm::dropEvent(QDropEvent* Event) {
     return;
   Event->acceptProposedAction();
   TApplication::HandleEvent([&] { OnDropFile(Path); });
+}
+
+void TForm::SetPosition(int Left, int Top) {
+  // Before the window exists, move() places the frame; a shown window
+  // takes move() as the place of its client area.
+  if (QWindow* Window = windowHandle(); Window != nullptr && isVisible())
+    Window->setFramePosition(QPoint(Left, Top));
+  else
+    move(Left, Top);
 }
 
 void TForm::SetOuterSize(int Width, int Height) {

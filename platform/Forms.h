@@ -26,7 +26,9 @@ public:
 
   void SetCaption(const QString& Caption) { setWindowTitle(Caption); }
   QString Caption() const { return windowTitle(); }
-  void SetPosition(int Left, int Top) { move(Left, Top); }
+  // Places the form's outer frame (title bar and border included) at Left,
+  // Top, before and after it is shown.
+  void SetPosition(int Left, int Top);
   void SetClientSize(int Width, int Height) { resize(Width, Height); }
   // A definition's outer size, less a conventional frame: 4 pixels of
   // border on each side and a 19-pixel caption bar.

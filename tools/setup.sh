@@ -27,7 +27,7 @@ case $mode in
 test | asan)
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip imagemagick
     python3-gi gir1.2-atspi-2.0 at-spi2-core dbus-daemon
-    desktop-file-utils appstream dpkg-dev file libxml2-utils qpdf lintian)
+    desktop-file-utils appstream dpkg-dev file libxml2-utils qpdf lintian openbox x11-utils)
   ;;
 core) packages+=(libgtest-dev) ;;
 bench) packages+=(libbenchmark-dev) ;;

@@ -483,6 +483,39 @@ def case_small_screen(binary_dir, display):
             program.kill()
 
 
+def frame_origin(display, window):
+    """Where a window's outer frame starts: its client area less the
+    client's offset inside the window manager's frame."""
+    info = run(display, "xwininfo", "-id", window)
+    value = lambda key: int(info.split(key + ":")[1].split()[0])
+    return (value("Absolute upper-left X") - value("Relative upper-left X"),
+            value("Absolute upper-left Y") - value("Relative upper-left Y"))
+
+
+def case_window_manager(binary_dir, display):
+    """Under a window manager both forms are placed by their outer frames."""
+    manager = subprocess.Popen(["openbox"], env=dict(os.environ, DISPLAY=display),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1)
+    program = start_program(binary_dir, display)
+    try:
+        panel = find_window(display, PANEL_TITLE)
+        view = find_window(display, VIEW_TITLE)
+        wait_until(lambda: frame_origin(display, panel) == PANEL_AT and
+                   frame_origin(display, view) == VIEW_AT,
+                   message="frames at %r and %r" % (frame_origin(display, panel),
+                                                    frame_origin(display, view)))
+        check(frame_origin(display, view) != geometry(display, view)[:2],
+              "the window manager drew no frame")
+        close_gracefully(display, view)
+        program.wait(timeout=10)
+    finally:
+        if program.poll() is None:
+            program.kill()
+        manager.terminate()
+        manager.wait()
+
+
 FAULT_TEXTS = {"Floating point division by zero.", "Invalid floating point operation.",
                "Floating point overflow."}
 
@@ -648,6 +681,7 @@ def main():
     try:
         cases = {"startup": case_startup, "commands": case_commands, "open": case_open, "save": case_save,
                  "accessibility": case_accessibility, "small_screen": case_small_screen,
+                 "window_manager": case_window_manager,
                  "monkey": case_monkey}
         cases[case](binary_dir, display)
     except Failure as failure:
