@@ -54,14 +54,14 @@ void TForm::KeepOnScreen() {
   const QScreen* Primary = QGuiApplication::primaryScreen();
   if (Primary == nullptr)
     return;
-  const QRect Frame = frameGeometry();
+  const QRect Frame(Place, frameGeometry().size());
   const QScreen* Holder = QGuiApplication::screenAt(Frame.topLeft());
-  const QPoint Place =
+  const QPoint OnScreen =
       PlaceOnScreen(Frame.topLeft(), Frame.size(),
                     Holder != nullptr ? Holder->availableGeometry() : QRect(),
                     Primary->availableGeometry());
-  if (Place != Frame.topLeft())
-    SetPosition(Place.x(), Place.y());
+  if (OnScreen != Frame.topLeft())
+    SetPosition(OnScreen.x(), OnScreen.y());
 }
 
 void TForm::dragEnterEvent(QDragEnterEvent* Event) {
@@ -78,6 +78,7 @@ void TForm::dropEvent(QDropEvent* Event) {
 }
 
 void TForm::SetPosition(int Left, int Top) {
+  Place = QPoint(Left, Top);
   // Before the window exists, move() places the frame; a shown window
   // takes move() as the place of its client area.
   if (QWindow* Window = windowHandle(); Window != nullptr && isVisible())

@@ -40,6 +40,11 @@ public:
   void KeepOnScreen();
   int ClientHeight() const { return height(); }
 
+private:
+  // Where SetPosition last put the frame: a shown window reports a new
+  // place only once the window system has moved it.
+  QPoint Place;
+
 protected:
   // Closing the main window ends the program; closing any other only hides it.
   void closeEvent(QCloseEvent* Event) override;
