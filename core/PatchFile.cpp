@@ -126,6 +126,21 @@ bool ParseCount(std::string_view Field, std::size_t Limit, std::size_t& Value) {
   return true;
 }
 
+// The next line of a section (record Index of Count), split into exactly N
+// fields; Needs says what a record needs.
+template <std::size_t N>
+void ReadRecord(TLines& Lines, std::array<std::string_view, N + 1>& Fields, std::size_t Index,
+                std::size_t Count, const char* Section, const char* Needs) {
+  std::string_view Line;
+  if (!Lines.Next(Line))
+    Lines.Fail("the file ends after " + std::to_string(Index) + " of " + std::to_string(Count) +
+               " " + Section);
+  const std::size_t Found = Split<N>(Line, Fields, Lines);
+  if (Found != N)
+    Lines.Fail(std::string(Needs) + ", this line has " +
+               (Found > N ? std::string("more") : std::to_string(Found)));
+}
+
 std::size_t ReadCount(TLines& Lines, const char* What, std::size_t Limit) {
   std::string_view Line;
   if (!Lines.Next(Line))
@@ -163,13 +178,7 @@ TPatchSet ParsePatchText(std::string_view Text, const std::string& Name) {
   PatchLines.reserve(Indices.capacity());
   std::array<std::string_view, 17> Fields;
   for (std::size_t P = 0; P < Patches; ++P) {
-    if (!Lines.Next(Line))
-      Lines.Fail("the file ends after " + std::to_string(P) + " of " + std::to_string(Patches) +
-                 " patches");
-    const std::size_t Found = Split<16>(Line, Fields, Lines);
-    if (Found != 16)
-      Lines.Fail("a patch needs 16 vertex numbers, this line has " +
-                 (Found > 16 ? std::string("more") : std::to_string(Found)));
+    ReadRecord<16>(Lines, Fields, P, Patches, "patches", "a patch needs 16 vertex numbers");
     std::array<std::uint32_t, 16>& Patch = Indices.emplace_back();
     for (std::size_t K = 0; K < 16; ++K) {
       std::size_t Value = 0;
@@ -185,13 +194,8 @@ TPatchSet ParsePatchText(std::string_view Text, const std::string& Name) {
   Points.reserve(std::min(Vertices, Text.size() / 5 + 1));
   std::array<std::string_view, 4> Coordinates;
   for (std::size_t V = 0; V < Vertices; ++V) {
-    if (!Lines.Next(Line))
-      Lines.Fail("the file ends after " + std::to_string(V) + " of " + std::to_string(Vertices) +
-                 " vertices");
-    const std::size_t Found = Split<3>(Line, Coordinates, Lines);
-    if (Found != 3)
-      Lines.Fail("a vertex needs 3 coordinates x, y, z, this line has " +
-                 (Found > 3 ? std::string("more") : std::to_string(Found)));
+    ReadRecord<3>(Lines, Coordinates, V, Vertices, "vertices",
+                  "a vertex needs 3 coordinates x, y, z");
     double Value[3];
     for (std::size_t K = 0; K < 3; ++K) {
       const auto Parsed = ParseCoordinate(Coordinates[K]);

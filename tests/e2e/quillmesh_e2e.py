@@ -9,6 +9,7 @@ accessibility bus. Without a window manager a window's client area lands
 exactly where the program put it.
 """
 
+import contextlib
 import ctypes
 import os
 import warnings
@@ -179,6 +180,24 @@ def start_program(binary_dir, display, accessible=False, arguments=()):
     return subprocess.Popen([os.path.join(binary_dir, "quillmesh"), *arguments], env=environment)
 
 
+@contextlib.contextmanager
+def running(binary_dir, display, accessible=False, arguments=()):
+    """The program, started for a with block and killed after it if it is
+    still running."""
+    program = start_program(binary_dir, display, accessible, arguments)
+    try:
+        yield program
+    finally:
+        if program.poll() is None:
+            program.kill()
+
+
+def end_by_closing_the_view(display, program, view=None):
+    close_gracefully(display, view or find_window(display, VIEW_TITLE))
+    program.wait(timeout=10)
+    check(program.returncode == 0, "exit code %d" % program.returncode)
+
+
 def expect_screen(binary_dir, display, *options):
     """Waits until the view shows what quillmesh-render draws with options.
     The image sits inside the panel's one-pixel bevel, which hides its last
@@ -312,8 +331,7 @@ def case_open(binary_dir, display):
     examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
     pillow = os.path.realpath(os.path.join(examples, "pillow.bpt"))
     tube = os.path.realpath(os.path.join(examples, "tube.bpt"))
-    program = start_program(binary_dir, display, accessible=True, arguments=[pillow])
-    try:
+    with running(binary_dir, display, accessible=True, arguments=[pillow]) as program:
         find_window(display, PANEL_TITLE)
         view = find_window(display, "pillow.bpt - " + VIEW_TITLE)
         expect_screen(binary_dir, display, "--net", pillow, "--fit")
@@ -326,37 +344,27 @@ def case_open(binary_dir, display):
         run(display, "xdotool", "key", "Return")
         find_window(display, "tube.bpt - " + VIEW_TITLE)
         expect_screen(binary_dir, display, "--net", tube, "--fit")
-        close_gracefully(display, view)
-        program.wait(timeout=10)
-    finally:
-        if program.poll() is None:
-            program.kill()
+        end_by_closing_the_view(display, program, view)
 
     with tempfile.TemporaryDirectory() as folder:
         bad = os.path.join(folder, "bad.bpt")
         with open(bad, "w") as out:
             out.write("1\n1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\n16\n0,0\n")
-        program = start_program(binary_dir, display, accessible=True, arguments=[bad])
-        try:
+        with running(binary_dir, display, accessible=True, arguments=[bad]) as program:
             find_window(display, "quillmesh")
             text = accessible_dialog_text(timeout=15)
             expected = bad + ":4: a vertex needs 3 coordinates x, y, z, this line has 2."
             check(text == expected, "the box says %r" % text)
             run(display, "xdotool", "key", "Return")
             find_window(display, VIEW_TITLE)  # the plain caption: nothing opened
-            close_gracefully(display, find_window(display, VIEW_TITLE))
-            program.wait(timeout=10)
-        finally:
-            if program.poll() is None:
-                program.kill()
+            end_by_closing_the_view(display, program)
 
 
 def case_save(binary_dir, display):
     """Save from the panel with Ctrl+S, copy from the view with Ctrl+C, and
     turn the view by dragging it."""
-    program = start_program(binary_dir, display)
-    environment = dict(os.environ, DISPLAY=display)
-    try:
+    with running(binary_dir, display) as program:
+        environment = dict(os.environ, DISPLAY=display)
         find_window(display, PANEL_TITLE)
         find_window(display, VIEW_TITLE)
         time.sleep(0.5)
@@ -399,11 +407,7 @@ def case_save(binary_dir, display):
         expect_screen(binary_dir, display, "--alfa", "40", "--beta", "50")
         run(display, "xdotool", "key", "Left", "Down")
         expect_screen(binary_dir, display, "--alfa", "35", "--beta", "45")
-        close_gracefully(display, find_window(display, VIEW_TITLE))
-        program.wait(timeout=10)
-    finally:
-        if program.poll() is None:
-            program.kill()
+        end_by_closing_the_view(display, program)
 
 
 def case_accessibility(binary_dir, display):
@@ -411,8 +415,7 @@ def case_accessibility(binary_dir, display):
     edits with a working value and actions, labels tied to their fields."""
     Atspi = atspi()
     Atspi.get_desktop(0)
-    program = start_program(binary_dir, display, accessible=True)
-    try:
+    with running(binary_dir, display, accessible=True) as program:
         find_window(display, PANEL_TITLE)
         find_window(display, VIEW_TITLE)
         application = accessible_application()
@@ -453,18 +456,13 @@ def case_accessibility(binary_dir, display):
             check(found == label, "%r is labelled by %r" % (field, found))
         accessible_node("\u00a9 Quillmesh 2026")
 
-        close_gracefully(display, find_window(display, VIEW_TITLE))
-        program.wait(timeout=10)
-    finally:
-        if program.poll() is None:
-            program.kill()
+        end_by_closing_the_view(display, program)
 
 
 def case_small_screen(binary_dir, display):
     """On an 800 x 600 screen the view, which does not fit at its place, is
     moved onto the screen unchanged in size; the panel, which fits, stays."""
-    program = start_program(binary_dir, display)
-    try:
+    with running(binary_dir, display) as program:
         panel = find_window(display, PANEL_TITLE)
         view = find_window(display, VIEW_TITLE)
         time.sleep(0.5)
@@ -476,11 +474,7 @@ def case_small_screen(binary_dir, display):
               "the view lies at %r on an 800 x 600 screen" % ((left, top, width, height),))
         check((left, top) == (800 - width, 90), "the view is not at the nearest place: %r"
               % ((left, top),))
-        close_gracefully(display, view)
-        program.wait(timeout=10)
-    finally:
-        if program.poll() is None:
-            program.kill()
+        end_by_closing_the_view(display, program)
 
 
 def frame_origin(display, window):
@@ -497,21 +491,18 @@ def case_window_manager(binary_dir, display):
     manager = subprocess.Popen(["openbox"], env=dict(os.environ, DISPLAY=display),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1)
-    program = start_program(binary_dir, display)
     try:
-        panel = find_window(display, PANEL_TITLE)
-        view = find_window(display, VIEW_TITLE)
-        wait_until(lambda: frame_origin(display, panel) == PANEL_AT and
-                   frame_origin(display, view) == VIEW_AT,
-                   message="frames at %r and %r" % (frame_origin(display, panel),
-                                                    frame_origin(display, view)))
-        check(frame_origin(display, view) != geometry(display, view)[:2],
-              "the window manager drew no frame")
-        close_gracefully(display, view)
-        program.wait(timeout=10)
+        with running(binary_dir, display) as program:
+            panel = find_window(display, PANEL_TITLE)
+            view = find_window(display, VIEW_TITLE)
+            wait_until(lambda: frame_origin(display, panel) == PANEL_AT and
+                       frame_origin(display, view) == VIEW_AT,
+                       message="frames at %r and %r" % (frame_origin(display, panel),
+                                                        frame_origin(display, view)))
+            check(frame_origin(display, view) != geometry(display, view)[:2],
+                  "the window manager drew no frame")
+            end_by_closing_the_view(display, program, view)
     finally:
-        if program.poll() is None:
-            program.kill()
         manager.terminate()
         manager.wait()
 
