@@ -26,7 +26,7 @@ packages=(g++ make cmake libpng-dev)
 case $mode in
 test | asan)
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip imagemagick
-    python3-gi gir1.2-atspi-2.0 at-spi2-core dbus-daemon
+    python3-gi gir1.2-atspi-2.0 gir1.2-gtk-3.0 at-spi2-core dbus-daemon
     desktop-file-utils appstream dpkg-dev file libxml2-utils qpdf lintian openbox x11-utils)
   ;;
 core) packages+=(libgtest-dev) ;;

@@ -360,6 +360,54 @@ def case_open(binary_dir, display):
             end_by_closing_the_view(display, program)
 
 
+DRAG_SOURCE = """
+import sys
+import gi
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gtk, Gdk
+window = Gtk.Window(title="quillmesh-drag-source")
+window.set_default_size(120, 120)
+window.move(0, 0)
+box = Gtk.EventBox()
+box.add(Gtk.Label(label="drag me"))
+window.add(box)
+box.drag_source_set(Gdk.ModifierType.BUTTON1_MASK, [], Gdk.DragAction.COPY)
+box.drag_source_add_uri_targets()
+box.connect("drag-data-get", lambda w, c, selection, i, t: selection.set_uris([sys.argv[1]]))
+window.connect("destroy", Gtk.main_quit)
+window.show_all()
+Gtk.main()
+"""
+
+
+def case_drop(binary_dir, display):
+    """A file dragged from another program (a small GTK window offering its
+    URI) and dropped on the view opens it."""
+    examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
+    tube = os.path.realpath(os.path.join(examples, "tube.bpt"))
+    environment = dict(os.environ, DISPLAY=display)
+    with running(binary_dir, display) as program:
+        find_window(display, PANEL_TITLE)
+        find_window(display, VIEW_TITLE)
+        source = subprocess.Popen(["/usr/bin/python3", "-c", DRAG_SOURCE, "file://" + tube],
+                                  env=environment)
+        try:
+            find_window(display, "quillmesh-drag-source")
+            time.sleep(0.5)
+            # Press on the source, move in steps onto the view, release.
+            steps = ["mousemove", "40", "40", "mousedown", "1"]
+            for k in range(1, 9):
+                steps += ["mousemove", str(40 + k * 70), str(40 + k * 30), "sleep", "0.1"]
+            steps += ["mousemove", str(VIEW_AT[0] + 250), str(VIEW_AT[1] + 250), "sleep", "0.3",
+                      "mouseup", "1"]
+            run(display, "xdotool", *steps)
+            view = find_window(display, "tube.bpt - " + VIEW_TITLE)
+            expect_screen(binary_dir, display, "--net", tube, "--fit")
+        finally:
+            source.kill()
+        end_by_closing_the_view(display, program, view)
+
+
 def case_save(binary_dir, display):
     """Save from the panel with Ctrl+S, copy from the view with Ctrl+C, and
     turn the view by dragging it."""
@@ -670,7 +718,7 @@ def main():
     case, binary_dir = sys.argv[1], sys.argv[2]
     server, display = start_xvfb("800x600x24" if case == "small_screen" else "1280x1024x24")
     try:
-        cases = {"startup": case_startup, "commands": case_commands, "open": case_open, "save": case_save,
+        cases = {"startup": case_startup, "commands": case_commands, "open": case_open, "save": case_save, "drop": case_drop,
                  "accessibility": case_accessibility, "small_screen": case_small_screen,
                  "window_manager": case_window_manager,
                  "monkey": case_monkey}
