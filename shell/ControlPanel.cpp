@@ -11,6 +11,7 @@
 #include "ViewCommands.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QFileInfo>
@@ -246,7 +247,7 @@ void TControl_Panel::Exit() {
 
 void TControl_Panel::OpenSurface(const QString& Path) {
   // Everything that can fail comes before anything changes.
-  TPatchSet Opened = ReadPatchFile(Path.toStdString());
+  TPatchSet Opened = ReadPatchFile(QFile::encodeName(Path).toStdString());
   const TFittedWindow Window = FitWindow(Opened, SpinEditAlfa->Value(), SpinEditBeta->Value());
   Surface = std::move(Opened);
   SurfaceFolder = QFileInfo(Path).absolutePath();
@@ -291,7 +292,7 @@ void TControl_Panel::AskToSavePicture() {
 void TControl_Panel::SavePicture(QString Path, const QString& Extension) {
   if (!ImageFormatOf(Path.toStdString()))
     Path += QLatin1Char('.') + Extension;
-  const std::string File = Path.toStdString();
+  const std::string File = QFile::encodeName(Path).toStdString();
   const TImageFormat Format = *ImageFormatOf(File);
   if (IsRasterFormat(Format)) {
     WriteImageFile(Draw3D->Bitmap, File, Format);

@@ -198,6 +198,18 @@ def end_by_closing_the_view(display, program, view=None):
     check(program.returncode == 0, "exit code %d" % program.returncode)
 
 
+def answer_file_dialog(display, title, path):
+    """Types path into the file dialog with that title and presses Return,
+    once the dialog has settled (a busy machine may be slow to give its
+    name field the focus)."""
+    dialog = find_window(display, title)
+    run(display, "xdotool", "windowfocus", "--sync", dialog)
+    time.sleep(1)
+    run(display, "xdotool", "type", "--delay", "5", path)
+    time.sleep(0.3)
+    run(display, "xdotool", "key", "Return")
+
+
 def expect_screen(binary_dir, display, *options):
     """Waits until the view shows what quillmesh-render draws with options.
     The image sits inside the panel's one-pixel bevel, which hides its last
@@ -210,7 +222,7 @@ def expect_screen(binary_dir, display, *options):
         last[0] = differing_pixels(screen_region(display, *shown), expected)
         return last[0] == 0
     try:
-        wait_until(matches, message="")
+        wait_until(matches, timeout=30, message="")
     except Failure:
         raise Failure("screen differs from quillmesh-render %s in %d pixels"
                       % (" ".join(options), last[0]))
@@ -338,10 +350,7 @@ def case_open(binary_dir, display):
 
         click(display, VIEW_AT[0] + 5, VIEW_AT[1] + 5)
         run(display, "xdotool", "key", "ctrl+o")
-        dialog = find_window(display, "Open surface")
-        run(display, "xdotool", "windowfocus", "--sync", dialog)
-        run(display, "xdotool", "type", "--delay", "5", tube)
-        run(display, "xdotool", "key", "Return")
+        answer_file_dialog(display, "Open surface", tube)
         find_window(display, "tube.bpt - " + VIEW_TITLE)
         expect_screen(binary_dir, display, "--net", tube, "--fit")
         end_by_closing_the_view(display, program, view)
@@ -423,11 +432,8 @@ def case_save(binary_dir, display):
         with tempfile.TemporaryDirectory() as folder:
             saved = os.path.join(folder, "saved.ppm")
             run(display, "xdotool", "key", "ctrl+s")
-            dialog = find_window(display, "Save picture")
-            run(display, "xdotool", "windowfocus", "--sync", dialog)
-            run(display, "xdotool", "type", "--delay", "5", saved)
-            run(display, "xdotool", "key", "Return")
-            wait_until(lambda: os.path.exists(saved), message="nothing saved")
+            answer_file_dialog(display, "Save picture", saved)
+            wait_until(lambda: os.path.exists(saved), timeout=30, message="nothing saved")
             with open(saved, "rb") as picture:
                 check(read_ppm(picture.read()) == rendered(binary_dir),
                       "the saved picture differs from quillmesh-render's")
