@@ -1,5 +1,7 @@
 // The program's share: an angle change as the panel handles it, with the
-// immediate repaint of the shown view on the offscreen platform.
+// immediate repaint of the shown view on the offscreen platform. Less the
+// FullPicture benchmark, what remains is the repaint: the screen copy of
+// the raster, its paint and the loop's turn.
 
 #include "Application.h"
 #include "ControlPanel.h"
@@ -22,20 +24,6 @@ void ChangeView(benchmark::State& State) {
   Application().DestroyForms();
 }
 BENCHMARK(ChangeView)->Unit(benchmark::kMicrosecond);
-
-// The repaint's share of it: converting the raster for the screen and
-// painting it.
-void Repaint(benchmark::State& State) {
-  Application().CreateForm(Control_Panel);
-  Control_Panel->Construction();
-  QApplication::processEvents();
-  for (auto _ : State) {
-    Draw3D->Image->Invalidate();
-    Draw3D->Image->Repaint();
-  }
-  Application().DestroyForms();
-}
-BENCHMARK(Repaint)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
