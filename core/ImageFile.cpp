@@ -9,8 +9,6 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
-#include <cstring>
-#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -41,8 +39,7 @@ bool IsRasterFormat(TImageFormat Format) {
 
 namespace {
 
-// A pixel's three bytes as one number. The last pixel of the raster must
-// not be read with four bytes; every other may.
+// A pixel's three bytes as one number.
 inline std::uint32_t KeyAt(const std::uint8_t* Pixel) {
   return Pixel[0] | std::uint32_t{Pixel[1]} << 8 | std::uint32_t{Pixel[2]} << 16;
 }

@@ -63,10 +63,6 @@ std::vector<TFrame> FramesOf(const TRenderOptions& Options) {
 
 namespace {
 
-std::optional<TImageFormat> FormatOf(const std::string& Path) {
-  return ImageFormatOf(Path);
-}
-
 // FROM:TO:STEP, checked: a step of 0, or one that moves away from TO, or
 // more frames than we draw, is an error.
 std::optional<TSweep> ParseSweep(const std::string& Name, const std::string& Text,
@@ -212,7 +208,7 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
     } else if (Name == "--net") {
       Options.Net = *Value;
     } else {
-      const auto Format = FormatOf(*Value);
+      const auto Format = ImageFormatOf(*Value);
       if (!Format) {
         Error = "output file '" + *Value + "' must end in .png, .ppm, .bmp, .svg or .pdf";
         return std::nullopt;

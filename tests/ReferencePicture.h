@@ -28,8 +28,5 @@ inline QImage ReferencePicture(const TPatchSet& Patches, double Horizontal, doub
 
 inline QImage ReferencePicture(double Horizontal, double Vertical, double X1 = -300,
                                double X2 = 300, double Y1 = -200) {
-  TView3D View;
-  SetUpPictureView(View);
-  StartPicture(View, {X1, X2, Y1, Horizontal, Vertical}, BuiltInPatchSet());
-  return ToQImage(View.Bitmap);
+  return ReferencePicture(BuiltInPatchSet(), Horizontal, Vertical, X1, X2, Y1);
 }

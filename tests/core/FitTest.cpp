@@ -27,12 +27,12 @@ TEST(Fit, OutwardDecimalsHaveSixDigitsAndLieOnTheOutside) {
   for (const auto& Case : Cases)
     EXPECT_EQ(OutwardDecimal(Case.Value, Case.Up), Case.Text) << Case.Value;
   // Whatever the value, the text reads back on the right side.
-  for (double V = -1e6; V < 1e6; V = V * -1.37 + 0.1) {
-    EXPECT_GE(*ParseReal(OutwardDecimal(V, true)), V);
-    EXPECT_LE(*ParseReal(OutwardDecimal(V, false)), V);
-    if (std::fabs(V) < 1e-3)
-      V += 1;
-  }
+  for (int Exponent = -30; Exponent <= 30; ++Exponent)
+    for (const double Mantissa : {-9.87654321, -1.0000001, 1.23456789, 5.55555555}) {
+      const double V = Mantissa * std::pow(10.0, Exponent);
+      EXPECT_GE(*ParseReal(OutwardDecimal(V, true)), V);
+      EXPECT_LE(*ParseReal(OutwardDecimal(V, false)), V);
+    }
 }
 
 // The window's projected control points: all inside, 5 % from the edges
