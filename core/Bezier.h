@@ -18,6 +18,38 @@ inline double Bernstein(int K, double T) {
   }
 }
 
+// The derivative of Bernstein(K, T) with respect to T.
+inline double BernsteinSlope(int K, double T) {
+  switch (K) {
+  case 0: return -3 * (1 - T) * (1 - T);
+  case 1: return 3 * (1 - T) * (1 - T) - 6 * T * (1 - T);
+  case 2: return 6 * T * (1 - T) - 3 * T * T;
+  default: return 3 * T * T;
+  }
+}
+
+// The partial derivatives of the patch at (U, V): Su along U (across the
+// rows of the net), Sv along V.
+inline void SurfaceTangents(const TControlNet& Net, double U, double V, TPoint3D& Su,
+                            TPoint3D& Sv) {
+  double Bu[4], Bv[4], Du[4], Dv[4];
+  for (int K = 0; K < 4; ++K) {
+    Bu[K] = Bernstein(K, U);
+    Bv[K] = Bernstein(K, V);
+    Du[K] = BernsteinSlope(K, U);
+    Dv[K] = BernsteinSlope(K, V);
+  }
+  Su = Sv = {};
+  for (int I = 0; I < 4; ++I) {
+    for (int J = 0; J < 4; ++J) {
+      const TPoint3D& C = Net[I][J];
+      const double A = Du[I] * Bv[J], B = Bu[I] * Dv[J];
+      Su = {Su.x + A * C.x, Su.y + A * C.y, Su.z + A * C.z};
+      Sv = {Sv.x + B * C.x, Sv.y + B * C.y, Sv.z + B * C.z};
+    }
+  }
+}
+
 // Two points of the patch with control net Net, P at (Up, Vp) and Q at
 // (Uq, Vq). U runs along the rows
 // of the control net (U = 0 is row 0), V along its columns. Each coordinate

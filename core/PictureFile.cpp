@@ -6,9 +6,9 @@
 
 void WritePictureFile(TView3D& View, const TStartInputs& Inputs,
                       std::span<const TControlNet> Patches, const std::string& Path,
-                      TImageFormat Format) {
+                      TImageFormat Format, const TPictureOptions& Options) {
   if (IsRasterFormat(Format)) {
-    StartPicture(View, Inputs, Patches);
+    StartPicture(View, Inputs, Patches, Options);
     WriteImageFile(View.Bitmap, Path, Format);
     return;
   }
@@ -20,18 +20,18 @@ void WritePictureFile(TView3D& View, const TStartInputs& Inputs,
     ~TListen() { View.Sink = nullptr; }
   } Listen{View};
   View.Sink = &Recording;
-  StartPicture(View, Inputs, Patches);
-  WriteVectorFile(Recording.Lines, Path, Format);
+  StartPicture(View, Inputs, Patches, Options);
+  WriteVectorFile(Recording.Lines, Path, Format, Recording.Shading);
 }
 
 void WriteVectorFile(const std::vector<TRecordedLine>& Lines, const std::string& Path,
-                     TImageFormat Format) {
+                     TImageFormat Format, const TRecordedFill& Fill) {
   switch (Format) {
   case TImageFormat::Svg:
-    WriteFileAtomically(Path, EncodeSvg(Lines, PictureWidth, PictureHeight));
+    WriteFileAtomically(Path, EncodeSvg(Lines, PictureWidth, PictureHeight, Fill));
     return;
   case TImageFormat::Pdf:
-    WriteFileAtomically(Path, EncodePdf(Lines, PictureWidth, PictureHeight));
+    WriteFileAtomically(Path, EncodePdf(Lines, PictureWidth, PictureHeight, Fill));
     return;
   default: break;
   }

@@ -14,8 +14,8 @@
 // written; a file that cannot be written throws std::runtime_error.
 void WritePictureFile(TView3D& View, const TStartInputs& Inputs,
                       std::span<const TControlNet> Patches, const std::string& Path,
-                      TImageFormat Format);
+                      TImageFormat Format, const TPictureOptions& Options = {});
 
 // Writes recorded lines on a white page of the picture's size as SVG or PDF.
 void WriteVectorFile(const std::vector<TRecordedLine>& Lines, const std::string& Path,
-                     TImageFormat Format);
+                     TImageFormat Format, const TRecordedFill& Fill = {});

@@ -1,5 +1,7 @@
 #include "View3D.h"
 
+#include "FloatError.h"
+
 #include <algorithm>
 #include <array>
 #include <tuple>
@@ -84,10 +86,50 @@ void TView3D::Report(const TPointArray& Points, std::uint16_t Count, std::uint8_
   const std::size_t Used = Count < Points.size() ? Count : Points.size();
   if (Used < 2)
     return;
-  std::array<TPair, std::tuple_size_v<TPointArray>> Plane;
-  for (std::size_t K = 0; K < Used; ++K)
-    Plane[K] = ToPlane(Points[K]);
-  Sink->Polyline(Plane.data(), Used, R, G, B, Width);
+  PlaneWork.resize(Used);
+  Pixels.resize(Used);
+  for (std::size_t K = 0; K < Used; ++K) {
+    PlaneWork[K] = ToPlane(Points[K]);
+    Pixels[K] = ToPixel(Points[K]);
+  }
+  ReportPlane(PlaneWork.data(), Pixels.data(), Used, R, G, B, Width);
+}
+
+void TView3D::ReportPlane(const TPair* Plane, const TPixelPoint* Pixel, std::size_t Count,
+                          std::uint8_t R, std::uint8_t G, std::uint8_t B, int Width) {
+  // The pen clips its lines to the raster: they are reported whole.
+  if (Width > 1) {
+    Sink->Polyline(Plane, Count, R, G, B, Width);
+    return;
+  }
+  const int W = CanvasWidth(), H = CanvasHeight();
+  const auto OnRaster = [W, H](TPixelPoint P) { return 0 <= P.x && P.x < W && 0 <= P.y && P.y < H; };
+  std::size_t Start = 0;
+  for (std::size_t K = 1; K < Count; ++K) {
+    if (OnRaster(Pixel[K - 1]) && OnRaster(Pixel[K]))
+      continue;
+    if (K - 1 > Start)
+      Sink->Polyline(Plane + Start, K - Start, R, G, B, 1);
+    Start = K;
+  }
+  if (Count - 1 > Start)
+    Sink->Polyline(Plane + Start, Count - Start, R, G, B, 1);
+}
+
+void TView3D::PlanePolyLine(const TPair* Points, std::size_t Count, std::uint8_t R,
+                            std::uint8_t G, std::uint8_t B, bool Pen) {
+  RasterChanged();
+  Pixels.resize(Count);
+  for (std::size_t K = 0; K < Count; ++K)
+    Pixels[K] = {RoundToInt32(Points[K].first), RoundToInt32(Points[K].second)};
+  for (std::size_t K = 1; K < Count; ++K) {
+    if (Pen)
+      PenLine(Pixels[K - 1], Pixels[K], R, G, B);
+    else
+      DrawPixelLine(Pixels[K - 1], Pixels[K], R, G, B);
+  }
+  if (Sink != nullptr)
+    ReportPlane(Points, Pixels.data(), Count, R, G, B, Pen ? Canvas.Pen.Width : 1);
 }
 
 TPixelPoint TView3D::ToPixel(const TPoint3D& P) const {

@@ -1,6 +1,7 @@
 #include "SurfacePicture.h"
 
 #include "PatchGrid.h"
+#include "SolidPicture.h"
 #include "View3D.h"
 
 namespace {
@@ -10,7 +11,8 @@ namespace {
 // addition (see TParameterRun); each loop runs 21 times. They are stored in
 // the view before each curve is drawn, where a fault may stop the picture,
 // as the loops that computed them would have left them.
-void DrawCurves(TView3D& View, const TPatchGrid& Grid, bool ConstantU) {
+template <class TLine>
+void EachCurve(TView3D& View, const TPatchGrid& Grid, bool ConstantU, TLine& Line) {
   double& OuterField = ConstantU ? View.ParamU : View.ParamV;
   double& InnerField = ConstantU ? View.ParamV : View.ParamU;
   const TParameterRun& Outer = ConstantU ? Grid.U() : Grid.V();
@@ -29,43 +31,70 @@ void DrawCurves(TView3D& View, const TPatchGrid& Grid, bool ConstantU) {
     }
     OuterField = Outer.Values[A];
     InnerField = Inner.End;
-    View.PolyLine3D(View.Curve, static_cast<std::uint16_t>(N), MeshColour.R, MeshColour.G,
-                    MeshColour.B);
+    Line(View.Curve, static_cast<std::uint16_t>(N), MeshColour, false);
     OuterField = A + 1 < Outer.Count ? Outer.Values[A + 1] : Outer.End;
   }
 }
 
-void DrawNet(TView3D& View, const TControlNet& Net) {
+template <class TLine> void EachNetLine(TView3D& View, const TControlNet& Net, TLine& Line) {
   for (int I = 0; I < 4; ++I) {
     for (int J = 0; J < 4; ++J)
       View.Curve[J] = Net[I][J];
-    View.CanvasPolyLine3D(View.Curve, 4, NetRowColour.R, NetRowColour.G, NetRowColour.B);
+    Line(View.Curve, 4, NetRowColour, true);
   }
   for (int J = 0; J < 4; ++J) {
     for (int I = 0; I < 4; ++I)
       View.Curve[I] = Net[I][J];
-    View.CanvasPolyLine3D(View.Curve, 4, NetColumnColour.R, NetColumnColour.G, NetColumnColour.B);
+    Line(View.Curve, 4, NetColumnColour, true);
   }
 }
 
 } // namespace
 
+// The picture's lines in drawing order, each handed to Line(Points, Count,
+// Colour, Pen) as soon as it is made (Pen: drawn with the canvas pen).
+template <class TLine>
+void EachPictureLine(TView3D& View, std::span<const TControlNet> Patches, bool Net, TLine&& Line) {
+  if (Net)
+    for (const TControlNet& Patch : Patches)
+      EachNetLine(View, Patch, Line);
+  TPatchGrid& Grid = View.Grid();
+  for (const TControlNet& Patch : Patches) {
+    View.StepU = CurveStep;
+    View.StepV = CurveStep;
+    Grid.Prepare(Patch, View.StepU, View.StepV);
+    EachCurve(View, Grid, true, Line);
+    EachCurve(View, Grid, false, Line);
+  }
+}
+
 // A fault anywhere abandons the picture where it happens: what was drawn
 // stays in the raster and the picture is not reported done.
-void DrawSurface(TView3D& View, std::span<const TControlNet> Patches, double Alfa, double Beta) {
+void DrawSurface(TView3D& View, std::span<const TControlNet> Patches, double Alfa, double Beta,
+                 const TPictureOptions& Options) {
   View.Y2 = WindowTop(View.X1, View.X2, View.Y1, View.CanvasWidth(), View.CanvasHeight());
   View.SetWindow(View.X1, View.X2, View.Y1, View.Y2);
   View.SetAxonometry(Alfa, Beta);
 
-  for (const TControlNet& Net : Patches)
-    DrawNet(View, Net);
-  TPatchGrid& Grid = View.Grid();
-  for (const TControlNet& Net : Patches) {
-    View.StepU = 0.05;
-    View.StepV = 0.05;
-    Grid.Prepare(Net, View.StepU, View.StepV);
-    DrawCurves(View, Grid, true);
-    DrawCurves(View, Grid, false);
+  if (Options.Style == TPictureStyle::Wire) {
+    // Every line whole, drawn as it is made.
+    EachPictureLine(View, Patches, Options.Net,
+                    [&View](const TPointArray& Points, std::uint16_t Count, TRgb8 Colour, bool Pen) {
+                      if (Pen)
+                        View.CanvasPolyLine3D(Points, Count, Colour.R, Colour.G, Colour.B);
+                      else
+                        View.PolyLine3D(Points, Count, Colour.R, Colour.G, Colour.B);
+                    });
+  } else {
+    // The mesh of the whole surface first, then each line's visible parts,
+    // then the outline.
+    TSolidPicture& Solid = View.Solid();
+    Solid.Begin(View, Patches, Options.Style == TPictureStyle::Shaded);
+    EachPictureLine(View, Patches, Options.Net,
+                    [&](const TPointArray& Points, std::uint16_t Count, TRgb8 Colour, bool Pen) {
+                      Solid.Line(View, Points, Count, Colour, Pen);
+                    });
+    Solid.Outline(View);
   }
 
   View.PictureDone(Alfa, Beta);

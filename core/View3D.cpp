@@ -1,6 +1,7 @@
 #include "View3D.h"
 
 #include "PatchGrid.h"
+#include "SolidPicture.h"
 
 #include <cstring>
 
@@ -11,6 +12,12 @@ TPatchGrid& TView3D::Grid() {
   if (!PatchGrid)
     PatchGrid = std::make_unique<TPatchGrid>();
   return *PatchGrid;
+}
+
+TSolidPicture& TView3D::Solid() {
+  if (!SolidWork)
+    SolidWork = std::make_unique<TSolidPicture>();
+  return *SolidWork;
 }
 
 void TView3D::SetCanvasSize(int W, int H) {

@@ -12,16 +12,26 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TPatchGrid;
+class TSolidPicture;
 
 // Receives every polyline a view draws, in drawing order, as unrounded
-// plane points (see TView3D::ToPlane): vector output records them.
+// plane points (see TView3D::ToPlane): vector output records them. It
+// receives what the raster shows: a one-pixel line comes in runs of the
+// segments the raster draws (a segment with an end off the raster is left
+// out there).
 class TPolylineSink {
 public:
   virtual ~TPolylineSink() = default;
   virtual void Polyline(const TPair* Points, std::size_t Count, std::uint8_t R, std::uint8_t G,
                         std::uint8_t B, int Width) = 0;
+  // How many times finer than the raster the sink wants the lit surface of
+  // a shaded picture, as an image of its own; 0: not at all.
+  virtual int FillScale() const { return 0; }
+  // The lit surface at that scale, on white, before any line.
+  virtual void Fill(TBitmap&& /*Image*/, int /*Scale*/) {}
 };
 
 class TView3D {
@@ -79,19 +89,28 @@ public:
   void CanvasPolyLine3D(const TPointArray& Points, std::uint16_t Count, std::uint8_t R,
                         std::uint8_t G, std::uint8_t B);
 
+  // A polyline given by plane points (see ToPlane), drawn as PolyLine3D
+  // (one pixel wide) or, with Pen, as CanvasPolyLine3D draws its segments,
+  // and reported as they report theirs. The solid styles draw their
+  // visible pieces with it.
+  void PlanePolyLine(const TPair* Points, std::size_t Count, std::uint8_t R, std::uint8_t G,
+                     std::uint8_t B, bool Pen);
+
   // Where drawn polylines are also reported; none by default.
   TPolylineSink* Sink = nullptr;
 
   // The picture's working grid of surface points, made at the view's first
   // picture and kept.
   TPatchGrid& Grid();
+  // The solid styles' mesh and working buffers, made at the first solid
+  // picture and kept.
+  TSolidPicture& Solid();
 
   // Called by the picture sequence when a picture is complete (not when a
   // fault stopped it), with its angles: where the view is shown, the time
   // to repaint it.
   virtual void PictureDone(double /*Alfa*/, double /*Beta*/) {}
 
-protected:
   // Called before any drawing operation writes into the raster, so that
   // whoever shows it knows it must refresh what it shows (before, so that
   // a fault halfway leaves the flag set for the part already drawn).
@@ -99,6 +118,9 @@ protected:
 
 private:
   std::unique_ptr<TPatchGrid> PatchGrid;
+  std::unique_ptr<TSolidPicture> SolidWork;
+  std::vector<TPixelPoint> Pixels;
+  std::vector<TPair> PlaneWork;
 
   TPixelPoint ToPixel(const TPoint3D& P) const;
   void DrawPixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8_t G,
@@ -107,6 +129,9 @@ private:
   // Reports points 0 ... Count - 1 to the sink, as the line just drawn.
   void Report(const TPointArray& Points, std::uint16_t Count, std::uint8_t R, std::uint8_t G,
               std::uint8_t B, int Width);
+  // Reports a line given by its plane points and their pixels.
+  void ReportPlane(const TPair* Plane, const TPixelPoint* Pixel, std::size_t Count, std::uint8_t R,
+                   std::uint8_t G, std::uint8_t B, int Width);
 
   // Calls Segment(P1, P2) with the pixels of points k and k + 1 for
   // k = 0 ... Count - 2. A point shared by two segments is projected once;

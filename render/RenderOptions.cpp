@@ -6,7 +6,8 @@
 
 const char* const RenderUsage =
     "usage: quillmesh-render [--alfa DEG] [--beta DEG] [--x1 X] [--x2 X] [--y1 Y]\n"
-    "                        [--net FILE] [--fit] --output FILE\n"
+    "                        [--net FILE] [--fit] [--style wire|hidden|shaded] [--no-net]\n"
+    "                        --output FILE\n"
     "Draws the surface picture as Start does and writes it to FILE: its 500 x 505\n"
     "pixels (.png, .ppm or .bmp) or its lines (.svg or .pdf).\n"
     "Defaults: --alfa 20 --beta 30 --x1 -300 --x2 300 --y1 -200.\n"
@@ -17,6 +18,10 @@ const char* const RenderUsage =
     "  --net FILE  draw the patches of a Bezier patch file instead of the built-in surface\n"
     "  --fit       choose the window that shows the whole surface at the given angles\n"
     "              (not together with --x1, --x2 or --y1)\n"
+    "  --style wire|hidden|shaded\n"
+    "              wire (the default): every line; hidden: only what the surface leaves\n"
+    "              visible, and its outline in black; shaded: that over the lit surface\n"
+    "  --no-net    leave out the control nets\n"
     "  --help      print this and exit;  --version  print the version and exit\n";
 
 std::vector<double> TSweep::Values() const {
@@ -171,6 +176,10 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
       Options.Fit = true;
       continue;
     }
+    if (Name == "--no-net" && !Value) {
+      Options.Picture.Net = false;
+      continue;
+    }
     double* Number = Name == "--alfa"   ? &Options.Alfa
                      : Name == "--beta" ? &Options.Beta
                      : Name == "--x1"   ? &Options.X1
@@ -179,7 +188,7 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
                                         : nullptr;
     if (Number != nullptr && Name != "--alfa" && Name != "--beta")
       EdgeGiven = true;
-    if (Number == nullptr && Name != "--output" && Name != "--net") {
+    if (Number == nullptr && Name != "--output" && Name != "--net" && Name != "--style") {
       Error = "unknown option '" + Name + "'";
       return std::nullopt;
     }
@@ -207,6 +216,13 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
         (Name == "--alfa" ? Options.AlfaSweep : Options.BetaSweep).reset();
     } else if (Name == "--net") {
       Options.Net = *Value;
+    } else if (Name == "--style") {
+      const auto Style = StyleNamed(*Value);
+      if (!Style) {
+        Error = "option '--style' needs wire, hidden or shaded, not '" + *Value + "'";
+        return std::nullopt;
+      }
+      Options.Picture.Style = *Style;
     } else {
       const auto Format = ImageFormatOf(*Value);
       if (!Format) {

@@ -2,6 +2,7 @@
 // The renderer's command line.
 
 #include "ImageFile.h"
+#include "PictureStyle.h"
 
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ struct TRenderOptions {
   std::optional<TSweep> AlfaSweep, BetaSweep;
   std::string Net;  // a patch file instead of the built-in surface
   bool Fit = false; // the window from the surface and the angles
+  TPictureOptions Picture;
   std::string Output;
   TImageFormat Format = TImageFormat::Png;
   std::optional<TFramePattern> Frames; // with a sweep

@@ -50,7 +50,7 @@ int Render(const TRenderOptions& Options) {
         Inputs.X2 = TextToReal(Window.X2);
         Inputs.Y1 = TextToReal(Window.Y1);
       }
-      WritePictureFile(View, Inputs, Patches, Frame.Output, Options.Format);
+      WritePictureFile(View, Inputs, Patches, Frame.Output, Options.Format, Options.Picture);
     } catch (const EFloatError& Fault) {
       if (Options.Frames)
         std::fprintf(stderr, "frame %zu (alfa %s, beta %s): %s.\n", K,

@@ -1,0 +1,128 @@
+#include "Shading.h"
+
+#include "Bezier.h"
+#include "SurfaceMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr std::uint32_t Uncovered = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t BackSide = 0x8000'0000u;
+
+// |cos| between the normal at (U, V) and Toward; at a pole, where the
+// normal vanishes, the normal a little towards the patch's centre.
+double LitCosine(const TControlNet& Net, double U, double V, const TPoint3D& Toward) {
+  for (double Shift = 0; Shift <= 1e-3; Shift = Shift == 0 ? 1e-7 : Shift * 100) {
+    TPoint3D Su, Sv;
+    SurfaceTangents(Net, U + (U < 0.5 ? Shift : -Shift), V + (V < 0.5 ? Shift : -Shift), Su, Sv);
+    const TPoint3D N{Su.y * Sv.z - Su.z * Sv.y, Su.z * Sv.x - Su.x * Sv.z,
+                     Su.x * Sv.y - Su.y * Sv.x};
+    const double Length = std::sqrt(N.x * N.x + N.y * N.y + N.z * N.z);
+    const double Cosine = (N.x * Toward.x + N.y * Toward.y + N.z * Toward.z) / Length;
+    if (Length > 0 && std::isfinite(Cosine))
+      return std::min(1.0, std::fabs(Cosine));
+  }
+  return 1;
+}
+
+std::uint8_t Lit(std::uint8_t Full, double Light) {
+  return static_cast<std::uint8_t>(std::lround(Full * Light));
+}
+
+} // namespace
+
+TShadeColour ShadeOf(bool Front, double Cosine) {
+  const TShadeColour Full = Front ? FrontColour : BackColour;
+  const double Light = AmbientLight + (1 - AmbientLight) * std::clamp(Cosine, 0.0, 1.0);
+  return {Lit(Full.R, Light), Lit(Full.G, Light), Lit(Full.B, Light)};
+}
+
+void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TControlNet> Patches, TBitmap& Target,
+                  int Scale, TShadingBuffers& Work) {
+  const int W = Target.Width(), H = Target.Height();
+  const std::size_t Pixels = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  Work.Depth.assign(Pixels, -std::numeric_limits<float>::infinity());
+  Work.Patch.assign(Pixels, Uncovered);
+  Work.U.resize(Pixels);
+  Work.V.resize(Pixels);
+  const double S = Scale;
+  // Sample index k shows the plane coordinate (k + 0.5) / S - 0.5.
+  const auto Plane = [S](int K) { return (K + 0.5) / S - 0.5; };
+
+  for (std::size_t Patch = 0; Patch < Mesh.PatchCount(); ++Patch) {
+    for (int A = 0; A + 1 < Mesh.Rows(); ++A) {
+      for (int B = 0; B + 1 < Mesh.Columns(); ++B) {
+        for (const auto& Corner : TSurfaceMesh::Corners) {
+          const TPlanePoint* P[3];
+          double Us[3], Vs[3];
+          for (int K = 0; K < 3; ++K) {
+            P[K] = &Mesh.Point(Patch, A + Corner[K][0], B + Corner[K][1]);
+            Us[K] = Mesh.U(A + Corner[K][0]);
+            Vs[K] = Mesh.V(B + Corner[K][1]);
+          }
+          const double Area = (P[1]->X - P[0]->X) * (P[2]->Y - P[0]->Y) -
+                              (P[1]->Y - P[0]->Y) * (P[2]->X - P[0]->X);
+          if (Area == 0)
+            continue;
+          // With y down, a triangle whose corners run the parameters' way
+          // round clockwise shows the side Su x Sv points to.
+          const std::uint32_t Side = Area < 0 ? 0 : BackSide;
+          const double Left = std::min({P[0]->X, P[1]->X, P[2]->X});
+          const double Right = std::max({P[0]->X, P[1]->X, P[2]->X});
+          const double Top = std::min({P[0]->Y, P[1]->Y, P[2]->Y});
+          const double Bottom = std::max({P[0]->Y, P[1]->Y, P[2]->Y});
+          const auto First = [S](double Value, int Count) {
+            return static_cast<int>(std::clamp(std::ceil((Value + 0.5) * S - 0.5), 0.0,
+                                               static_cast<double>(Count)));
+          };
+          const auto Last = [S](double Value, int Count) {
+            return static_cast<int>(std::clamp(std::floor((Value + 0.5) * S - 0.5), -1.0,
+                                               static_cast<double>(Count - 1)));
+          };
+          const int I0 = First(Left, W), I1 = Last(Right, W);
+          const int J0 = First(Top, H), J1 = Last(Bottom, H);
+          const auto Edge = [](const TPlanePoint& Q, const TPlanePoint& R, double X, double Y) {
+            return (R.X - Q.X) * (Y - Q.Y) - (R.Y - Q.Y) * (X - Q.X);
+          };
+          for (int J = J0; J <= J1; ++J) {
+            const double Y = Plane(J);
+            for (int I = I0; I <= I1; ++I) {
+              const double X = Plane(I);
+              const double L0 = Edge(*P[1], *P[2], X, Y) / Area;
+              const double L1 = Edge(*P[2], *P[0], X, Y) / Area;
+              const double L2 = Edge(*P[0], *P[1], X, Y) / Area;
+              if (L0 < 0 || L1 < 0 || L2 < 0)
+                continue;
+              const auto Depth = static_cast<float>(L0 * P[0]->D + L1 * P[1]->D + L2 * P[2]->D);
+              const std::size_t K = static_cast<std::size_t>(J) * W + I;
+              if (Depth <= Work.Depth[K])
+                continue;
+              Work.Depth[K] = Depth;
+              Work.Patch[K] = static_cast<std::uint32_t>(Patch) | Side;
+              Work.U[K] = static_cast<float>(L0 * Us[0] + L1 * Us[1] + L2 * Us[2]);
+              Work.V[K] = static_cast<float>(L0 * Vs[0] + L1 * Vs[1] + L2 * Vs[2]);
+            }
+          }
+        }
+      }
+    }
+  }
+
+  for (int J = 0; J < H; ++J) {
+    std::uint8_t* Row = Target.ScanLine(J);
+    for (int I = 0; I < W; ++I) {
+      const std::size_t K = static_cast<std::size_t>(J) * W + I;
+      if (Work.Patch[K] == Uncovered)
+        continue;
+      const TControlNet& Net = Patches[Work.Patch[K] & ~BackSide];
+      const double Cosine = LitCosine(Net, Work.U[K], Work.V[K], Mesh.Toward());
+      const TShadeColour C = ShadeOf((Work.Patch[K] & BackSide) == 0, Cosine);
+      Row[3 * I] = C.B;
+      Row[3 * I + 1] = C.G;
+      Row[3 * I + 2] = C.R;
+    }
+  }
+}

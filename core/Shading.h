@@ -1,0 +1,41 @@
+#pragma once
+// The lit surface: each pixel the mesh covers gets a colour from the exact
+// normal of the surface point seen there, with light from the viewer and
+// ambient light. The side facing the viewer is a light blue-grey, the other
+// side (seen through an opening) a warm light tone. Pixels the surface does
+// not cover are left as they are.
+
+#include "ControlNet.h"
+#include "Raster.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class TSurfaceMesh;
+
+// Full-light colours of the two sides, and the share of ambient light.
+struct TShadeColour {
+  std::uint8_t R, G, B;
+};
+inline constexpr TShadeColour FrontColour{205, 217, 232};
+inline constexpr TShadeColour BackColour{242, 222, 190};
+inline constexpr double AmbientLight = 0.4;
+
+// The colour of a side lit at the given cosine between its normal and the
+// direction towards the viewer (0 ... 1).
+TShadeColour ShadeOf(bool Front, double Cosine);
+
+// Reusable depth and surface-point buffers.
+struct TShadingBuffers {
+  std::vector<float> Depth;
+  std::vector<std::uint32_t> Patch; // the top bit: the back side is seen
+  std::vector<float> U, V;
+};
+
+// Shades Mesh (built for Patches) into Target, which is Scale times the
+// picture in each direction: its pixel (i, j) shows the picture-plane point
+// ((i + 0.5) / Scale - 0.5, (j + 0.5) / Scale - 0.5), so at Scale 1 pixel
+// (i, j) shows the point (i, j), where a line through it is drawn.
+void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TControlNet> Patches, TBitmap& Target,
+                  int Scale, TShadingBuffers& Work);

@@ -1,0 +1,258 @@
+#include "SurfaceMesh.h"
+
+#include "Bezier.h"
+#include "FloatError.h"
+#include "PatchGrid.h"
+#include "SurfacePicture.h"
+#include "View3D.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+TPoint3D Cross(const TPoint3D& P, const TPoint3D& Q) {
+  return {P.y * Q.z - P.z * Q.y, P.z * Q.x - P.x * Q.z, P.x * Q.y - P.y * Q.x};
+}
+
+double Dot(const TPoint3D& P, const TPoint3D& Q) { return P.x * Q.x + P.y * Q.y + P.z * Q.z; }
+
+// The cosine between the patch's normal at (U, V) and Toward. Where the
+// normal vanishes (a pole, a collapsed edge) the limit from inside the
+// patch is taken: the normal a little towards the patch's centre.
+double FacingAt(const TControlNet& Net, double U, double V, const TPoint3D& Toward) {
+  for (double Shift = 0; Shift <= 1e-3; Shift = Shift == 0 ? 1e-7 : Shift * 100) {
+    const double Us = U + (U < 0.5 ? Shift : -Shift);
+    const double Vs = V + (V < 0.5 ? Shift : -Shift);
+    TPoint3D Su, Sv;
+    SurfaceTangents(Net, Us, Vs, Su, Sv);
+    const TPoint3D N = Cross(Su, Sv);
+    const double Length = std::sqrt(Dot(N, N));
+    if (Length > 0 && std::isfinite(Length)) {
+      const double Cosine = Dot(N, Toward) / Length;
+      if (std::isfinite(Cosine))
+        return Cosine;
+    }
+  }
+  return 0;
+}
+
+// Narrows [Low, High] to where the linear function with values A at 0 and
+// B at 1 is positive; false once nothing is left.
+bool Positive(double A, double B, double& Low, double& High) {
+  if (A > 0 && B > 0)
+    return true;
+  if (!(A > 0) && !(B > 0))
+    return false;
+  const double T = A / (A - B);
+  if (A > 0)
+    High = std::min(High, T);
+  else
+    Low = std::max(Low, T);
+  return Low < High;
+}
+
+} // namespace
+
+TPlanePoint TSurfaceMesh::Plane(const TView3D& View, const TPoint3D& P) const {
+  const TPair Q = View.ToPlane(P);
+  return {Q.first, Q.second, CheckedResult(CheckedResult(Dot(TowardViewer, P)) * DepthScale)};
+}
+
+void TSurfaceMesh::Build(TView3D& View, std::span<const TControlNet> Set) {
+  // Screen right is the first row of the projection, screen up the second;
+  // the viewer looks along their cross product (the direction the
+  // projection loses), from its positive side.
+  const TPoint3D Right{View.AxisX.first, View.AxisY.first, View.AxisZ.first};
+  const TPoint3D Up{View.AxisX.second, View.AxisY.second, View.AxisZ.second};
+  const TPoint3D Back = Cross(Right, Up);
+  const double Length = CheckedSqrt(Dot(Back, Back));
+  TowardViewer = {CheckedDivide(Back.x, Length), Back.y / Length, Back.z / Length};
+  DepthScale = std::fabs(View.ScaleX);
+
+  Patches = Set.size();
+  TPatchGrid& Grid = View.Grid();
+  Points.clear();
+  Facings.clear();
+  double Magnitude = 1;
+  for (const TControlNet& Net : Set) {
+    Grid.Prepare(Net, CurveStep, CurveStep);
+    RowCount = static_cast<int>(Grid.U().Count);
+    ColumnCount = static_cast<int>(Grid.V().Count);
+    Us.assign(Grid.U().Values, Grid.U().Values + RowCount);
+    Vs.assign(Grid.V().Values, Grid.V().Values + ColumnCount);
+    for (int A = 0; A < RowCount; ++A) {
+      for (int B = 0; B < ColumnCount; ++B) {
+        TPoint3D P, Unused;
+        Grid.Points(A, B, A, B, P, Unused);
+        const TPlanePoint Q = Plane(View, P);
+        Magnitude = std::max({Magnitude, std::fabs(Q.X), std::fabs(Q.Y), std::fabs(Q.D)});
+        Points.push_back(Q);
+        Facings.push_back(FacingAt(Net, Us[A], Vs[B], TowardViewer));
+      }
+    }
+  }
+  // Rounding leaves the depth of a point on a shared edge some 1e-16 of
+  // the coordinates' size off; a surface counts as in front only when it
+  // is clearly so.
+  DepthTolerance = 1e-8 * Magnitude;
+  SortIntoBins(View.CanvasWidth(), View.CanvasHeight());
+}
+
+void TSurfaceMesh::Triangle(std::size_t T, const TPlanePoint*& P0, const TPlanePoint*& P1,
+                            const TPlanePoint*& P2) const {
+  const int Half = static_cast<int>(T & 1);
+  const std::size_t Cell = T >> 1;
+  const int Cells = ColumnCount - 1;
+  const int B = static_cast<int>(Cell % Cells);
+  const std::size_t Rest = Cell / Cells;
+  const int A = static_cast<int>(Rest % (RowCount - 1));
+  const std::size_t Patch = Rest / (RowCount - 1);
+  const auto& C = Corners[Half];
+  P0 = &Point(Patch, A + C[0][0], B + C[0][1]);
+  P1 = &Point(Patch, A + C[1][0], B + C[1][1]);
+  P2 = &Point(Patch, A + C[2][0], B + C[2][1]);
+}
+
+void TSurfaceMesh::SortIntoBins(int Width, int Height) {
+  // The raster and two pixels around it: a line drawn on the raster, even
+  // with the 2-pixel pen, lies there.
+  BinX0 = BinY0 = -2;
+  BinColumns = static_cast<int>(std::ceil((Width + 4) / BinSize));
+  BinRows = static_cast<int>(std::ceil((Height + 4) / BinSize));
+  const double X1 = BinX0 + BinColumns * BinSize, Y1 = BinY0 + BinRows * BinSize;
+  const std::size_t Triangles = TriangleCount();
+  BinStart.assign(static_cast<std::size_t>(BinColumns) * BinRows + 1, 0);
+
+  // Calls Each(bin) for every bin a triangle's bounding box meets, for the
+  // triangles that cover some area and meet the binned region.
+  const auto ForEachBin = [&](std::size_t T, auto Each) {
+    const TPlanePoint *P0, *P1, *P2;
+    Triangle(T, P0, P1, P2);
+    const double Left = std::min({P0->X, P1->X, P2->X}), Right = std::max({P0->X, P1->X, P2->X});
+    const double Top = std::min({P0->Y, P1->Y, P2->Y}), Bottom = std::max({P0->Y, P1->Y, P2->Y});
+    if (Right < BinX0 || Left > X1 || Bottom < BinY0 || Top > Y1)
+      return;
+    if ((P1->X - P0->X) * (P2->Y - P0->Y) - (P1->Y - P0->Y) * (P2->X - P0->X) == 0)
+      return;
+    const auto Index = [](double Value, double Origin, int Count) {
+      return static_cast<int>(
+          std::clamp(std::floor((Value - Origin) / BinSize), 0.0, static_cast<double>(Count - 1)));
+    };
+    const int C0 = Index(Left, BinX0, BinColumns), C1 = Index(Right, BinX0, BinColumns);
+    const int R0 = Index(Top, BinY0, BinRows), R1 = Index(Bottom, BinY0, BinRows);
+    for (int R = R0; R <= R1; ++R)
+      for (int C = C0; C <= C1; ++C)
+        Each(static_cast<std::size_t>(R) * BinColumns + C);
+  };
+  for (std::size_t T = 0; T < Triangles; ++T)
+    ForEachBin(T, [&](std::size_t Bin) { ++BinStart[Bin + 1]; });
+  for (std::size_t K = 1; K < BinStart.size(); ++K)
+    BinStart[K] += BinStart[K - 1];
+  BinTriangles.resize(BinStart.back());
+  std::vector<std::uint32_t> Next(BinStart.begin(), BinStart.end() - 1);
+  for (std::size_t T = 0; T < Triangles; ++T)
+    ForEachBin(T, [&](std::size_t Bin) { BinTriangles[Next[Bin]++] = static_cast<std::uint32_t>(T); });
+  Stamps.assign(Triangles, 0);
+  Query = 0;
+}
+
+void TSurfaceMesh::HideBy(std::size_t T, const TPlanePoint& From, const TPlanePoint& To) {
+  const TPlanePoint *P0, *P1, *P2;
+  Triangle(T, P0, P1, P2);
+  // Quick rejections: wholly behind the segment, or beside it.
+  if (std::max({P0->D, P1->D, P2->D}) <= std::min(From.D, To.D) + DepthTolerance)
+    return;
+  if (std::min({P0->X, P1->X, P2->X}) >= std::max(From.X, To.X) ||
+      std::max({P0->X, P1->X, P2->X}) <= std::min(From.X, To.X) ||
+      std::min({P0->Y, P1->Y, P2->Y}) >= std::max(From.Y, To.Y) ||
+      std::max({P0->Y, P1->Y, P2->Y}) <= std::min(From.Y, To.Y))
+    return;
+  const double Area = (P1->X - P0->X) * (P2->Y - P0->Y) - (P1->Y - P0->Y) * (P2->X - P0->X);
+  if (Area == 0)
+    return;
+  const double Sign = Area > 0 ? 1 : -1;
+  // Twice the signed area of (Q, R, P): zero on the edge Q -> R.
+  const auto Edge = [](const TPlanePoint& Q, const TPlanePoint& R, const TPlanePoint& P) {
+    return (R.X - Q.X) * (P.Y - Q.Y) - (R.Y - Q.Y) * (P.X - Q.X);
+  };
+  const double W0a = Edge(*P1, *P2, From), W0b = Edge(*P1, *P2, To);
+  const double W1a = Edge(*P2, *P0, From), W1b = Edge(*P2, *P0, To);
+  const double W2a = Edge(*P0, *P1, From), W2b = Edge(*P0, *P1, To);
+  double Low = 0, High = 1;
+  // Strictly inside: a segment along an edge of the triangle is not under
+  // it.
+  if (!Positive(Sign * W0a, Sign * W0b, Low, High) ||
+      !Positive(Sign * W1a, Sign * W1b, Low, High) ||
+      !Positive(Sign * W2a, Sign * W2b, Low, High))
+    return;
+  // The triangle's depth over the segment's ends (the same linear function
+  // of the plane, so linear along the segment), less the segment's own.
+  const double Dd1 = P1->D - P0->D, Dd2 = P2->D - P0->D;
+  const double InFrontA = P0->D + (W1a * Dd1 + W2a * Dd2) / Area - From.D - DepthTolerance;
+  const double InFrontB = P0->D + (W1b * Dd1 + W2b * Dd2) / Area - To.D - DepthTolerance;
+  if (!Positive(InFrontA, InFrontB, Low, High))
+    return;
+  Hidden.push_back({Low, High});
+}
+
+void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, const TCell* Near,
+                                std::vector<TSpan>& Visible) {
+  Hidden.clear();
+  if (++Query == 0) {
+    std::fill(Stamps.begin(), Stamps.end(), 0);
+    Query = 1;
+  }
+  const double Top = std::min(From.Y, To.Y), Bottom = std::max(From.Y, To.Y);
+  const auto Clamp = [](double Value, int Count) {
+    return static_cast<int>(std::clamp(std::floor(Value), 0.0, static_cast<double>(Count - 1)));
+  };
+  const int FirstRow = Clamp((Top - BinY0) / BinSize, BinRows);
+  const int LastRow = Clamp((Bottom - BinY0) / BinSize, BinRows);
+  const int Cells = ColumnCount - 1;
+  for (int Row = FirstRow; Row <= LastRow && BinColumns > 0; ++Row) {
+    // Where the segment runs within this row of bins.
+    double Left = std::min(From.X, To.X), Right = std::max(From.X, To.X);
+    if (From.Y != To.Y) {
+      const double Y0 = std::max(Top, BinY0 + Row * BinSize);
+      const double Y1 = std::min(Bottom, BinY0 + (Row + 1) * BinSize);
+      const double T0 = (Y0 - From.Y) / (To.Y - From.Y), T1 = (Y1 - From.Y) / (To.Y - From.Y);
+      const double X0 = From.X + T0 * (To.X - From.X), X1 = From.X + T1 * (To.X - From.X);
+      Left = std::max(Left, std::min(X0, X1) - 1e-9);
+      Right = std::min(Right, std::max(X0, X1) + 1e-9);
+    }
+    const int FirstColumn = Clamp((Left - BinX0) / BinSize, BinColumns);
+    const int LastColumn = Clamp((Right - BinX0) / BinSize, BinColumns);
+    for (int Column = FirstColumn; Column <= LastColumn; ++Column) {
+      const std::size_t Bin = static_cast<std::size_t>(Row) * BinColumns + Column;
+      for (std::uint32_t K = BinStart[Bin]; K < BinStart[Bin + 1]; ++K) {
+        const std::uint32_t T = BinTriangles[K];
+        if (Stamps[T] == Query)
+          continue;
+        Stamps[T] = Query;
+        if (Near != nullptr) {
+          const std::size_t Cell = T >> 1;
+          const std::size_t Rest = Cell / Cells;
+          const int A = static_cast<int>(Rest % (RowCount - 1));
+          const int B = static_cast<int>(Cell % Cells);
+          if (Rest / (RowCount - 1) == Near->Patch && std::abs(A - Near->A) <= 1 &&
+              std::abs(B - Near->B) <= 1)
+            continue;
+        }
+        HideBy(T, From, To);
+      }
+    }
+  }
+
+  // What is left of [0, 1] once the hidden intervals are taken out.
+  std::sort(Hidden.begin(), Hidden.end(),
+            [](const TSpan& P, const TSpan& Q) { return P.From < Q.From; });
+  double Start = 0;
+  for (const TSpan& Span : Hidden) {
+    if (Span.From > Start)
+      Visible.push_back({Start, Span.From});
+    Start = std::max(Start, Span.To);
+  }
+  if (Start < 1)
+    Visible.push_back({Start, 1});
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The surface as a solid: an occluding mesh in the picture plane, and the
+// parts of a line it leaves visible.
+//
+// The mesh joins the very grid points whose chords the picture draws as its
+// curves (21 x 21 a patch), two triangles a cell. A curve is therefore an
+// edge of the mesh and cannot be hidden by its own cells. A point of a line
+// is hidden where a triangle covers it in the picture plane and lies in
+// front of it by more than a depth tolerance far below a pixel. A triangle
+// hides at most one interval of a straight segment: the segment clipped by
+// the triangle's three edges and by its depth plane. So the cuts are exact
+// up to rounding, and no back end has to find them again.
+
+#include "ControlNet.h"
+#include "Point3D.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class TView3D;
+
+// A point in the picture plane, in unrounded pixels (x right, y down, the
+// pixel of a point is its rounded position), with its depth: how far it
+// lies towards the viewer, in pixels.
+struct TPlanePoint {
+  double X = 0, Y = 0, D = 0;
+};
+
+// The part of a segment from fraction From to fraction To of its length.
+struct TSpan {
+  double From, To;
+};
+
+// A grid cell of one patch. A line that lies in it (the outline) is not
+// hidden by the triangles of this cell and of its eight neighbours: near a
+// fold the mesh's chords lie a little off the true surface.
+struct TCell {
+  std::size_t Patch;
+  int A, B;
+};
+
+class TSurfaceMesh {
+public:
+  // Evaluates the grid of every patch with the view's window and axonometry
+  // already set (the points the picture's curves join, bit for bit),
+  // projects it, and sorts the triangles into bins over the raster.
+  // Faults as the view's projection raises them.
+  void Build(TView3D& View, std::span<const TControlNet> Patches);
+
+  // The projection of a world point, with its depth.
+  TPlanePoint Plane(const TView3D& View, const TPoint3D& P) const;
+
+  std::size_t PatchCount() const { return Patches; }
+  int Rows() const { return RowCount; }       // values of u
+  int Columns() const { return ColumnCount; } // values of v
+  const TPlanePoint& Point(std::size_t Patch, int A, int B) const {
+    return Points[(Patch * RowCount + A) * ColumnCount + B];
+  }
+  // The cosine between the unit normal Su x Sv and the direction towards
+  // the viewer at a grid point: positive where the patch faces the viewer.
+  double Facing(std::size_t Patch, int A, int B) const {
+    return Facings[(Patch * RowCount + A) * ColumnCount + B];
+  }
+  double U(int A) const { return Us[A]; }
+  double V(int B) const { return Vs[B]; }
+  // The unit vector towards the viewer, in world coordinates.
+  const TPoint3D& Toward() const { return TowardViewer; }
+
+  // The two triangles of cell (A, B): corners (A, B), (A + 1, B),
+  // (A + 1, B + 1), and (A, B), (A + 1, B + 1), (A, B + 1).
+  static constexpr int Corners[2][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {1, 1}, {0, 1}}};
+
+  // Appends to Visible, in order, the parts of the segment From -> To that
+  // no triangle hides. Near, if given, names a cell whose triangles and
+  // those of its neighbours in the same patch do not count.
+  void VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, const TCell* Near,
+                    std::vector<TSpan>& Visible);
+
+private:
+  std::size_t Patches = 0;
+  int RowCount = 0, ColumnCount = 0;
+  std::vector<TPlanePoint> Points;
+  std::vector<double> Facings;
+  std::vector<double> Us, Vs;
+  TPoint3D TowardViewer;
+  double DepthScale = 1;
+  double DepthTolerance = 0;
+
+  // Bins of BinSize x BinSize pixels over the raster and a margin; each
+  // holds the triangles whose bounding boxes meet it (CSR: BinStart[k] ...
+  // BinStart[k + 1] in BinTriangles).
+  static constexpr double BinSize = 8;
+  double BinX0 = 0, BinY0 = 0;
+  int BinColumns = 0, BinRows = 0;
+  std::vector<std::uint32_t> BinStart, BinTriangles;
+  // The query that last met each triangle, so that one met in several
+  // bins is clipped once.
+  std::vector<std::uint32_t> Stamps;
+  std::uint32_t Query = 0;
+  std::vector<TSpan> Hidden;
+
+  std::size_t TriangleCount() const {
+    return Patches * static_cast<std::size_t>(RowCount - 1) * (ColumnCount - 1) * 2;
+  }
+  void Triangle(std::size_t T, const TPlanePoint*& P0, const TPlanePoint*& P1,
+                const TPlanePoint*& P2) const;
+  void SortIntoBins(int Width, int Height);
+  void HideBy(std::size_t T, const TPlanePoint& From, const TPlanePoint& To);
+};
