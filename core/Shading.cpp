@@ -29,7 +29,7 @@ double LitCosine(const TControlNet& Net, double U, double V, const TPoint3D& Tow
 }
 
 std::uint8_t Lit(std::uint8_t Full, double Light) {
-  return static_cast<std::uint8_t>(std::lround(Full * Light));
+  return static_cast<std::uint8_t>(Full * Light + 0.5);
 }
 
 } // namespace
@@ -84,16 +84,22 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TControlNet> Patches
           };
           const int I0 = First(Left, W), I1 = Last(Right, W);
           const int J0 = First(Top, H), J1 = Last(Bottom, H);
-          const auto Edge = [](const TPlanePoint& Q, const TPlanePoint& R, double X, double Y) {
-            return (R.X - Q.X) * (Y - Q.Y) - (R.Y - Q.Y) * (X - Q.X);
-          };
+          // The barycentric weight of each corner as a linear function of
+          // the plane point: L = Ax X + Ay Y + C.
+          double Ax[3], Ay[3], C[3];
+          for (int K = 0; K < 3; ++K) {
+            const TPlanePoint& Q = *P[(K + 1) % 3];
+            const TPlanePoint& R = *P[(K + 2) % 3];
+            Ax[K] = -(R.Y - Q.Y) / Area;
+            Ay[K] = (R.X - Q.X) / Area;
+            C[K] = ((R.Y - Q.Y) * Q.X - (R.X - Q.X) * Q.Y) / Area;
+          }
           for (int J = J0; J <= J1; ++J) {
             const double Y = Plane(J);
+            const double Row0 = Ay[0] * Y + C[0], Row1 = Ay[1] * Y + C[1], Row2 = Ay[2] * Y + C[2];
             for (int I = I0; I <= I1; ++I) {
               const double X = Plane(I);
-              const double L0 = Edge(*P[1], *P[2], X, Y) / Area;
-              const double L1 = Edge(*P[2], *P[0], X, Y) / Area;
-              const double L2 = Edge(*P[0], *P[1], X, Y) / Area;
+              const double L0 = Ax[0] * X + Row0, L1 = Ax[1] * X + Row1, L2 = Ax[2] * X + Row2;
               if (L0 < 0 || L1 < 0 || L2 < 0)
                 continue;
               const auto Depth = static_cast<float>(L0 * P[0]->D + L1 * P[1]->D + L2 * P[2]->D);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -99,21 +101,6 @@ void TSurfaceMesh::Build(TView3D& View, std::span<const TControlNet> Set) {
   SortIntoBins(View.CanvasWidth(), View.CanvasHeight());
 }
 
-void TSurfaceMesh::Triangle(std::size_t T, const TPlanePoint*& P0, const TPlanePoint*& P1,
-                            const TPlanePoint*& P2) const {
-  const int Half = static_cast<int>(T & 1);
-  const std::size_t Cell = T >> 1;
-  const int Cells = ColumnCount - 1;
-  const int B = static_cast<int>(Cell % Cells);
-  const std::size_t Rest = Cell / Cells;
-  const int A = static_cast<int>(Rest % (RowCount - 1));
-  const std::size_t Patch = Rest / (RowCount - 1);
-  const auto& C = Corners[Half];
-  P0 = &Point(Patch, A + C[0][0], B + C[0][1]);
-  P1 = &Point(Patch, A + C[1][0], B + C[1][1]);
-  P2 = &Point(Patch, A + C[2][0], B + C[2][1]);
-}
-
 void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   // The raster and two pixels around it: a line drawn on the raster, even
   // with the 2-pixel pen, lies there.
@@ -121,56 +108,70 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   BinColumns = static_cast<int>(std::ceil((Width + 4) / BinSize));
   BinRows = static_cast<int>(std::ceil((Height + 4) / BinSize));
   const double X1 = BinX0 + BinColumns * BinSize, Y1 = BinY0 + BinRows * BinSize;
-  const std::size_t Triangles = TriangleCount();
   BinStart.assign(static_cast<std::size_t>(BinColumns) * BinRows + 1, 0);
+  if (Points.size() > std::numeric_limits<std::uint32_t>::max() / 2)
+    throw std::length_error("too many patches for one picture");
 
-  // Calls Each(bin) for every bin a triangle's bounding box meets, for the
-  // triangles that cover some area and meet the binned region.
-  const auto ForEachBin = [&](std::size_t T, auto Each) {
-    const TPlanePoint *P0, *P1, *P2;
-    Triangle(T, P0, P1, P2);
-    const double Left = std::min({P0->X, P1->X, P2->X}), Right = std::max({P0->X, P1->X, P2->X});
-    const double Top = std::min({P0->Y, P1->Y, P2->Y}), Bottom = std::max({P0->Y, P1->Y, P2->Y});
-    if (Right < BinX0 || Left > X1 || Bottom < BinY0 || Top > Y1)
-      return;
-    if ((P1->X - P0->X) * (P2->Y - P0->Y) - (P1->Y - P0->Y) * (P2->X - P0->X) == 0)
-      return;
-    const auto Index = [](double Value, double Origin, int Count) {
-      return static_cast<int>(
-          std::clamp(std::floor((Value - Origin) / BinSize), 0.0, static_cast<double>(Count - 1)));
-    };
-    const int C0 = Index(Left, BinX0, BinColumns), C1 = Index(Right, BinX0, BinColumns);
-    const int R0 = Index(Top, BinY0, BinRows), R1 = Index(Bottom, BinY0, BinRows);
-    for (int R = R0; R <= R1; ++R)
-      for (int C = C0; C <= C1; ++C)
-        Each(static_cast<std::size_t>(R) * BinColumns + C);
+  // Calls Each(bin, triangle) for every bin a triangle's bounding box
+  // meets, for the triangles that cover some area and meet the region.
+  const auto ForEachBin = [&](auto Each) {
+    for (std::size_t Patch = 0; Patch < Patches; ++Patch)
+      for (int A = 0; A + 1 < RowCount; ++A)
+        for (int B = 0; B + 1 < ColumnCount; ++B)
+          for (std::uint32_t Half = 0; Half < 2; ++Half) {
+            const auto T = static_cast<std::uint32_t>(
+                2 * ((Patch * RowCount + A) * ColumnCount + B) + Half);
+            const TPlanePoint *P0, *P1, *P2;
+            Triangle(T, P0, P1, P2);
+            const double Left = std::min({P0->X, P1->X, P2->X});
+            const double Right = std::max({P0->X, P1->X, P2->X});
+            const double Top = std::min({P0->Y, P1->Y, P2->Y});
+            const double Bottom = std::max({P0->Y, P1->Y, P2->Y});
+            if (Right < BinX0 || Left > X1 || Bottom < BinY0 || Top > Y1)
+              continue;
+            if ((P1->X - P0->X) * (P2->Y - P0->Y) - (P1->Y - P0->Y) * (P2->X - P0->X) == 0)
+              continue;
+            const auto Index = [](double Value, double Origin, int Count) {
+              return static_cast<int>(std::clamp(std::floor((Value - Origin) / BinSize), 0.0,
+                                                 static_cast<double>(Count - 1)));
+            };
+            const int C0 = Index(Left, BinX0, BinColumns), C1 = Index(Right, BinX0, BinColumns);
+            const int R0 = Index(Top, BinY0, BinRows), R1 = Index(Bottom, BinY0, BinRows);
+            for (int R = R0; R <= R1; ++R)
+              for (int C = C0; C <= C1; ++C)
+                Each(static_cast<std::size_t>(R) * BinColumns + C, T,
+                     std::max({P0->D, P1->D, P2->D}));
+          }
   };
-  for (std::size_t T = 0; T < Triangles; ++T)
-    ForEachBin(T, [&](std::size_t Bin) { ++BinStart[Bin + 1]; });
+  ForEachBin([&](std::size_t Bin, std::uint32_t, double) { ++BinStart[Bin + 1]; });
   for (std::size_t K = 1; K < BinStart.size(); ++K)
     BinStart[K] += BinStart[K - 1];
-  BinTriangles.resize(BinStart.back());
+  BinEntries.resize(BinStart.back());
   std::vector<std::uint32_t> Next(BinStart.begin(), BinStart.end() - 1);
-  for (std::size_t T = 0; T < Triangles; ++T)
-    ForEachBin(T, [&](std::size_t Bin) { BinTriangles[Next[Bin]++] = static_cast<std::uint32_t>(T); });
-  Stamps.assign(Triangles, 0);
-  Query = 0;
+  ForEachBin([&](std::size_t Bin, std::uint32_t T, double Nearest) {
+    float Key = static_cast<float>(Nearest);
+    if (Key < Nearest)
+      Key = std::nextafter(Key, std::numeric_limits<float>::infinity());
+    BinEntries[Next[Bin]++] = {Key, T};
+  });
+  for (std::size_t Bin = 0; Bin + 1 < BinStart.size(); ++Bin)
+    std::sort(BinEntries.begin() + BinStart[Bin], BinEntries.begin() + BinStart[Bin + 1],
+              [](const TBinEntry& P, const TBinEntry& Q) { return P.Nearest > Q.Nearest; });
 }
 
-void TSurfaceMesh::HideBy(std::size_t T, const TPlanePoint& From, const TPlanePoint& To) {
+bool TSurfaceMesh::HideBy(std::uint32_t T, const TPlanePoint& From, const TPlanePoint& To,
+                          std::vector<TSpan>& Hidden) const {
   const TPlanePoint *P0, *P1, *P2;
   Triangle(T, P0, P1, P2);
-  // Quick rejections: wholly behind the segment, or beside it.
-  if (std::max({P0->D, P1->D, P2->D}) <= std::min(From.D, To.D) + DepthTolerance)
-    return;
+  // A quick rejection: beside the segment.
   if (std::min({P0->X, P1->X, P2->X}) >= std::max(From.X, To.X) ||
       std::max({P0->X, P1->X, P2->X}) <= std::min(From.X, To.X) ||
       std::min({P0->Y, P1->Y, P2->Y}) >= std::max(From.Y, To.Y) ||
       std::max({P0->Y, P1->Y, P2->Y}) <= std::min(From.Y, To.Y))
-    return;
+    return false;
   const double Area = (P1->X - P0->X) * (P2->Y - P0->Y) - (P1->Y - P0->Y) * (P2->X - P0->X);
   if (Area == 0)
-    return;
+    return false;
   const double Sign = Area > 0 ? 1 : -1;
   // Twice the signed area of (Q, R, P): zero on the edge Q -> R.
   const auto Edge = [](const TPlanePoint& Q, const TPlanePoint& R, const TPlanePoint& P) {
@@ -185,23 +186,30 @@ void TSurfaceMesh::HideBy(std::size_t T, const TPlanePoint& From, const TPlanePo
   if (!Positive(Sign * W0a, Sign * W0b, Low, High) ||
       !Positive(Sign * W1a, Sign * W1b, Low, High) ||
       !Positive(Sign * W2a, Sign * W2b, Low, High))
-    return;
+    return false;
   // The triangle's depth over the segment's ends (the same linear function
   // of the plane, so linear along the segment), less the segment's own.
   const double Dd1 = P1->D - P0->D, Dd2 = P2->D - P0->D;
   const double InFrontA = P0->D + (W1a * Dd1 + W2a * Dd2) / Area - From.D - DepthTolerance;
   const double InFrontB = P0->D + (W1b * Dd1 + W2b * Dd2) / Area - To.D - DepthTolerance;
   if (!Positive(InFrontA, InFrontB, Low, High))
-    return;
+    return false;
   Hidden.push_back({Low, High});
+  return Low == 0 && High == 1;
 }
 
 void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, const TCell* Near,
-                                std::vector<TSpan>& Visible) {
+                                std::vector<TSpan>& Visible, TMeshQuery& Work) const {
+  std::vector<TSpan>& Hidden = Work.Hidden;
+  std::vector<std::uint32_t>& Stamps = Work.Stamps;
   Hidden.clear();
-  if (++Query == 0) {
+  if (Stamps.size() != 2 * Points.size())
+    Stamps.assign(2 * Points.size(), Work.Query);
+  const std::uint32_t Query = ++Work.Query;
+  if (Query == 0) {
     std::fill(Stamps.begin(), Stamps.end(), 0);
-    Query = 1;
+    Work.Query = 1;
+    return VisibleSpans(From, To, Near, Visible, Work);
   }
   const double Top = std::min(From.Y, To.Y), Bottom = std::max(From.Y, To.Y);
   const auto Clamp = [](double Value, int Count) {
@@ -209,8 +217,13 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
   };
   const int FirstRow = Clamp((Top - BinY0) / BinSize, BinRows);
   const int LastRow = Clamp((Bottom - BinY0) / BinSize, BinRows);
-  const int Cells = ColumnCount - 1;
-  for (int Row = FirstRow; Row <= LastRow && BinColumns > 0; ++Row) {
+  const double Behind = std::min(From.D, To.D) + DepthTolerance;
+  const std::ptrdiff_t NearBase =
+      Near == nullptr ? -1
+                      : static_cast<std::ptrdiff_t>(
+                            (Near->Patch * RowCount + Near->A) * ColumnCount + Near->B);
+  bool Whole = false;
+  for (int Row = FirstRow; Row <= LastRow && !Whole; ++Row) {
     // Where the segment runs within this row of bins.
     double Left = std::min(From.X, To.X), Right = std::max(From.X, To.X);
     if (From.Y != To.Y) {
@@ -223,23 +236,22 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
     }
     const int FirstColumn = Clamp((Left - BinX0) / BinSize, BinColumns);
     const int LastColumn = Clamp((Right - BinX0) / BinSize, BinColumns);
-    for (int Column = FirstColumn; Column <= LastColumn; ++Column) {
+    for (int Column = FirstColumn; Column <= LastColumn && !Whole; ++Column) {
       const std::size_t Bin = static_cast<std::size_t>(Row) * BinColumns + Column;
       for (std::uint32_t K = BinStart[Bin]; K < BinStart[Bin + 1]; ++K) {
-        const std::uint32_t T = BinTriangles[K];
-        if (Stamps[T] == Query)
+        const TBinEntry Entry = BinEntries[K];
+        // This triangle and all after it lie wholly behind the segment.
+        if (Entry.Nearest <= Behind)
+          break;
+        if (Stamps[Entry.Triangle] == Query)
           continue;
-        Stamps[T] = Query;
-        if (Near != nullptr) {
-          const std::size_t Cell = T >> 1;
-          const std::size_t Rest = Cell / Cells;
-          const int A = static_cast<int>(Rest % (RowCount - 1));
-          const int B = static_cast<int>(Cell % Cells);
-          if (Rest / (RowCount - 1) == Near->Patch && std::abs(A - Near->A) <= 1 &&
-              std::abs(B - Near->B) <= 1)
-            continue;
+        Stamps[Entry.Triangle] = Query;
+        if (Near != nullptr && IsNear(Entry.Triangle, NearBase))
+          continue;
+        if (HideBy(Entry.Triangle, From, To, Hidden)) {
+          Whole = true;
+          break;
         }
-        HideBy(T, From, To);
       }
     }
   }

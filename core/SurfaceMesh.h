@@ -15,6 +15,7 @@
 #include "Point3D.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -39,6 +40,26 @@ struct TSpan {
 struct TCell {
   std::size_t Patch;
   int A, B;
+};
+
+// A curve of the picture as a line of the mesh: the patch, and the grid row
+// (a curve of constant u) or column (constant v) it runs along. Its
+// segment k borders cell (Fixed, k) or (k, Fixed).
+struct TGridLine {
+  std::size_t Patch;
+  bool ConstantU;
+  int Fixed;
+  TCell CellOf(int K) const { return ConstantU ? TCell{Patch, Fixed, K} : TCell{Patch, K, Fixed}; }
+};
+
+// One caller's working state for queries of a mesh: queries from several
+// threads each use their own.
+struct TMeshQuery {
+  // The query that last met each triangle, so that one met in several
+  // bins is clipped once.
+  std::vector<std::uint32_t> Stamps;
+  std::uint32_t Query = 0;
+  std::vector<TSpan> Hidden;
 };
 
 class TSurfaceMesh {
@@ -74,9 +95,11 @@ public:
 
   // Appends to Visible, in order, the parts of the segment From -> To that
   // no triangle hides. Near, if given, names a cell whose triangles and
-  // those of its neighbours in the same patch do not count.
+  // those of its neighbours in the same patch do not count: for a line on
+  // the mesh, they can hide it only where the mesh folds within a cell,
+  // which is the mesh's own error, not the surface's.
   void VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, const TCell* Near,
-                    std::vector<TSpan>& Visible);
+                    std::vector<TSpan>& Visible, TMeshQuery& Work) const;
 
 private:
   std::size_t Patches = 0;
@@ -89,23 +112,39 @@ private:
   double DepthTolerance = 0;
 
   // Bins of BinSize x BinSize pixels over the raster and a margin; each
-  // holds the triangles whose bounding boxes meet it (CSR: BinStart[k] ...
-  // BinStart[k + 1] in BinTriangles).
-  static constexpr double BinSize = 8;
+  // holds the triangles whose bounding boxes meet it (BinStart[k] ...
+  // BinStart[k + 1] in BinEntries), nearest first by their nearest corner,
+  // so that a query stops at the first triangle wholly behind its segment.
+  // A triangle is named by twice the index of its first corner in Points,
+  // plus its half of the cell.
+  struct TBinEntry {
+    float Nearest; // rounded towards the viewer
+    std::uint32_t Triangle;
+  };
+  static constexpr double BinSize = 4;
   double BinX0 = 0, BinY0 = 0;
   int BinColumns = 0, BinRows = 0;
-  std::vector<std::uint32_t> BinStart, BinTriangles;
-  // The query that last met each triangle, so that one met in several
-  // bins is clipped once.
-  std::vector<std::uint32_t> Stamps;
-  std::uint32_t Query = 0;
-  std::vector<TSpan> Hidden;
-
-  std::size_t TriangleCount() const {
-    return Patches * static_cast<std::size_t>(RowCount - 1) * (ColumnCount - 1) * 2;
+  std::vector<std::uint32_t> BinStart;
+  std::vector<TBinEntry> BinEntries;
+  void Triangle(std::uint32_t T, const TPlanePoint*& P0, const TPlanePoint*& P1,
+                const TPlanePoint*& P2) const {
+    const std::size_t First = T >> 1;
+    const std::size_t Next = static_cast<std::size_t>(ColumnCount);
+    P0 = &Points[First];
+    P1 = &Points[(T & 1) != 0 ? First + Next + 1 : First + Next];
+    P2 = &Points[(T & 1) != 0 ? First + 1 : First + Next + 1];
   }
-  void Triangle(std::size_t T, const TPlanePoint*& P0, const TPlanePoint*& P1,
-                const TPlanePoint*& P2) const;
+  // Whether triangle T lies in the cell whose first corner is Base in
+  // Points, or in one of its neighbours. (Indices that would wrap to
+  // another row or patch name grid points of the last row or column,
+  // which begin no triangle.)
+  bool IsNear(std::uint32_t T, std::ptrdiff_t Base) const {
+    const std::ptrdiff_t D = static_cast<std::ptrdiff_t>(T >> 1) - Base;
+    return std::abs(D) <= 1 || std::abs(D - ColumnCount) <= 1 || std::abs(D + ColumnCount) <= 1;
+  }
   void SortIntoBins(int Width, int Height);
-  void HideBy(std::size_t T, const TPlanePoint& From, const TPlanePoint& To);
+  // Adds the part of From -> To that triangle T hides to Hidden; true if
+  // that is the whole segment.
+  bool HideBy(std::uint32_t T, const TPlanePoint& From, const TPlanePoint& To,
+              std::vector<TSpan>& Hidden) const;
 };

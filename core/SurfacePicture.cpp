@@ -12,7 +12,8 @@ namespace {
 // the view before each curve is drawn, where a fault may stop the picture,
 // as the loops that computed them would have left them.
 template <class TLine>
-void EachCurve(TView3D& View, const TPatchGrid& Grid, bool ConstantU, TLine& Line) {
+void EachCurve(TView3D& View, const TPatchGrid& Grid, std::size_t Patch, bool ConstantU,
+               TLine& Line) {
   double& OuterField = ConstantU ? View.ParamU : View.ParamV;
   double& InnerField = ConstantU ? View.ParamV : View.ParamU;
   const TParameterRun& Outer = ConstantU ? Grid.U() : Grid.V();
@@ -31,7 +32,8 @@ void EachCurve(TView3D& View, const TPatchGrid& Grid, bool ConstantU, TLine& Lin
     }
     OuterField = Outer.Values[A];
     InnerField = Inner.End;
-    Line(View.Curve, static_cast<std::uint16_t>(N), MeshColour, false);
+    const TGridLine OnMesh{Patch, ConstantU, static_cast<int>(A)};
+    Line(View.Curve, static_cast<std::uint16_t>(N), MeshColour, false, &OnMesh);
     OuterField = A + 1 < Outer.Count ? Outer.Values[A + 1] : Outer.End;
   }
 }
@@ -40,31 +42,32 @@ template <class TLine> void EachNetLine(TView3D& View, const TControlNet& Net, T
   for (int I = 0; I < 4; ++I) {
     for (int J = 0; J < 4; ++J)
       View.Curve[J] = Net[I][J];
-    Line(View.Curve, 4, NetRowColour, true);
+    Line(View.Curve, 4, NetRowColour, true, nullptr);
   }
   for (int J = 0; J < 4; ++J) {
     for (int I = 0; I < 4; ++I)
       View.Curve[I] = Net[I][J];
-    Line(View.Curve, 4, NetColumnColour, true);
+    Line(View.Curve, 4, NetColumnColour, true, nullptr);
   }
 }
 
 } // namespace
 
 // The picture's lines in drawing order, each handed to Line(Points, Count,
-// Colour, Pen) as soon as it is made (Pen: drawn with the canvas pen).
+// Colour, Pen, OnMesh) as soon as it is made (Pen: drawn with the canvas
+// pen; OnMesh: where a curve runs on the surface's grid).
 template <class TLine>
 void EachPictureLine(TView3D& View, std::span<const TControlNet> Patches, bool Net, TLine&& Line) {
   if (Net)
     for (const TControlNet& Patch : Patches)
       EachNetLine(View, Patch, Line);
   TPatchGrid& Grid = View.Grid();
-  for (const TControlNet& Patch : Patches) {
+  for (std::size_t Patch = 0; Patch < Patches.size(); ++Patch) {
     View.StepU = CurveStep;
     View.StepV = CurveStep;
-    Grid.Prepare(Patch, View.StepU, View.StepV);
-    EachCurve(View, Grid, true, Line);
-    EachCurve(View, Grid, false, Line);
+    Grid.Prepare(Patches[Patch], View.StepU, View.StepV);
+    EachCurve(View, Grid, Patch, true, Line);
+    EachCurve(View, Grid, Patch, false, Line);
   }
 }
 
@@ -79,7 +82,8 @@ void DrawSurface(TView3D& View, std::span<const TControlNet> Patches, double Alf
   if (Options.Style == TPictureStyle::Wire) {
     // Every line whole, drawn as it is made.
     EachPictureLine(View, Patches, Options.Net,
-                    [&View](const TPointArray& Points, std::uint16_t Count, TRgb8 Colour, bool Pen) {
+                    [&View](const TPointArray& Points, std::uint16_t Count, TRgb8 Colour, bool Pen,
+                            const TGridLine*) {
                       if (Pen)
                         View.CanvasPolyLine3D(Points, Count, Colour.R, Colour.G, Colour.B);
                       else
@@ -91,10 +95,11 @@ void DrawSurface(TView3D& View, std::span<const TControlNet> Patches, double Alf
     TSolidPicture& Solid = View.Solid();
     Solid.Begin(View, Patches, Options.Style == TPictureStyle::Shaded);
     EachPictureLine(View, Patches, Options.Net,
-                    [&](const TPointArray& Points, std::uint16_t Count, TRgb8 Colour, bool Pen) {
-                      Solid.Line(View, Points, Count, Colour, Pen);
+                    [&](const TPointArray& Points, std::uint16_t Count, TRgb8 Colour, bool Pen,
+                        const TGridLine* OnMesh) {
+                      Solid.Line(View, Points, Count, Colour, Pen, OnMesh);
                     });
-    Solid.Outline(View);
+    Solid.Finish(View);
   }
 
   View.PictureDone(Alfa, Beta);

@@ -64,6 +64,41 @@ def tube():
     return patches
 
 
+def quarter_arc(quarter):
+    a = quarter * math.pi / 2
+    b = a + math.pi / 2
+    return [(math.cos(a), math.sin(a)),
+            (math.cos(a) - K * math.sin(a), math.sin(a) + K * math.cos(a)),
+            (math.cos(b) + K * math.sin(b), math.sin(b) - K * math.cos(b)),
+            (math.cos(b), math.sin(b))]
+
+
+def cup():
+    # A cup turned on a lathe: eight cubic pieces of profile (radius,
+    # height), from the centre of the bottom (a pole: the first row of each
+    # bottom patch is one point) to the open rim, each swept round in four
+    # quarters: 32 patches. The normals point out of the cup, so its inside
+    # is the surface's other side.
+    profile = [
+        [(0, 0), (20, 0), (40, 0), (60, 0)],
+        [(60, 0), (75, 0), (85, 5), (88, 20)],
+        [(88, 20), (91, 35), (86, 55), (84, 75)],
+        [(84, 75), (82, 95), (88, 115), (95, 135)],
+        [(95, 135), (102, 155), (112, 175), (118, 195)],
+        [(118, 195), (124, 215), (128, 235), (130, 255)],
+        [(130, 255), (132, 270), (134, 285), (137, 300)],
+        [(137, 300), (140, 315), (146, 325), (152, 330)],
+    ]
+    patches = []
+    for piece in profile:
+        for quarter in range(4):
+            arc = quarter_arc(quarter)
+            patches.append([(r * x, r * y, z - 165) for r, z in piece for x, y in arc])
+    return patches
+
+
 write("examples/builtin.bpt", ["The built-in surface as a patch file."], builtin())
 write("examples/pillow.bpt", ["A closed cushion: two patches sharing their whole boundary."], pillow())
 write("examples/tube.bpt", ["An open cylinder: four quarter-round patches sharing their edges."], tube())
+write("examples/cup.bpt", ["An open cup of 32 patches, turned on a lathe: a pole at the bottom's centre,",
+                           "normals pointing out of the cup."], cup())
