@@ -106,9 +106,6 @@ void TSolidPicture::DrawLine(TView3D& View, const TPending& Line, std::size_t& S
     bool EndsOpen = false;
     for (std::uint32_t S = Ends[Segment]; S < Ends[Segment + 1]; ++S) {
       const TSpan Span = Spans[S];
-      // A sliver left between two hidden parts by rounding is no line.
-      if (Span.To - Span.From <= 1e-12)
-        continue;
       if (!(Open && Span.From == 0)) {
         Flush();
         Piece.push_back(At(Span.From));

@@ -259,9 +259,12 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
   // What is left of [0, 1] once the hidden intervals are taken out.
   std::sort(Hidden.begin(), Hidden.end(),
             [](const TSpan& P, const TSpan& Q) { return P.From < Q.From; });
+  // A gap between two hidden parts narrower than a billionth of a pixel is
+  // rounding where two triangles meet, not a visible part.
+  const double Slack = 1e-9 / std::max(std::hypot(To.X - From.X, To.Y - From.Y), 1e-9);
   double Start = 0;
   for (const TSpan& Span : Hidden) {
-    if (Span.From > Start)
+    if (Span.From > Start + Slack)
       Visible.push_back({Start, Span.From});
     Start = std::max(Start, Span.To);
   }

@@ -1,0 +1,348 @@
+// The solid styles against facts known without the picture code: a square
+// over another hides exactly its projection; on a closed convex body a
+// curve shows exactly where its face looks at the viewer; a surface seen
+// from above, where nothing can hide anything, draws as its wireframe; the
+// lit surface has the colour its normal gives; the raster holds exactly the
+// pieces a vector file gets.
+
+#include "FloatError.h"
+#include "ImageFile.h"
+#include "SolidPicture.h"
+#include "SurfaceMesh.h"
+#include "SurfacePicture.h"
+#include "VectorFile.h"
+#include "ViewFixture.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// A flat bicubic patch: the bilinear map of its four corners (rows from
+// C00 towards C10, columns towards C01).
+TControlNet FlatPatch(TPoint3D C00, TPoint3D C10, TPoint3D C01) {
+  TControlNet Net{};
+  for (int I = 0; I < 4; ++I)
+    for (int J = 0; J < 4; ++J) {
+      const double S = I / 3.0, T = J / 3.0;
+      Net[I][J] = {C00.x + S * (C10.x - C00.x) + T * (C01.x - C00.x),
+                   C00.y + S * (C10.y - C00.y) + T * (C01.y - C00.y),
+                   C00.z + S * (C10.z - C00.z) + T * (C01.z - C00.z)};
+    }
+  return Net;
+}
+
+// The direction towards the viewer for a horizontal angle in the first
+// quadrant, from the angles alone.
+TPoint3D TowardViewer(double Alfa, double Beta) {
+  const double A = Alfa * std::numbers::pi / 180, B = Beta * std::numbers::pi / 180;
+  return {std::cos(A) * std::cos(B), std::sin(A) * std::cos(B), std::sin(B)};
+}
+
+class SolidPictureTest : public ViewFixture {
+protected:
+  // Sets the window and the axonometry, then builds the mesh of Set.
+  TSurfaceMesh& Mesh(std::span<const TControlNet> Set, double Alfa, double Beta,
+                     double X1 = -300, double X2 = 300, double Y1 = -200) {
+    View.X1 = X1, View.X2 = X2, View.Y1 = Y1;
+    View.SetWindow(X1, X2, Y1, WindowTop(X1, X2, Y1, 500, 505));
+    View.SetAxonometry(Alfa, Beta);
+    Built.Build(View, Set);
+    return Built;
+  }
+
+  // The visible spans of the segment of curve Line of Patch from grid point
+  // K to K + 1, as the picture finds them.
+  std::vector<TSpan> Visible(const TGridLine& Line, int K) {
+    const TSurfaceMesh& M = Built;
+    const auto At = [&](int Step) {
+      return Line.ConstantU ? M.Point(Line.Patch, Line.Fixed, Step)
+                            : M.Point(Line.Patch, Step, Line.Fixed);
+    };
+    std::vector<TSpan> Spans;
+    const TCell Cell = Line.CellOf(K);
+    M.VisibleSpans(At(K), At(K + 1), &Cell, Spans, Query);
+    return Spans;
+  }
+
+  TSurfaceMesh Built;
+  TMeshQuery Query;
+};
+
+// Inside the convex polygon Corners (in order), by more than Margin pixels.
+bool Inside(const std::vector<TPair>& Corners, TPair P, double Margin) {
+  double Sign = 0;
+  for (std::size_t K = 0; K < Corners.size(); ++K) {
+    const TPair& A = Corners[K];
+    const TPair& B = Corners[(K + 1) % Corners.size()];
+    const double Length = std::hypot(B.first - A.first, B.second - A.second);
+    const double Side =
+        ((B.first - A.first) * (P.second - A.second) - (B.second - A.second) * (P.first - A.first)) /
+        Length;
+    if (Sign == 0)
+      Sign = Side > 0 ? 1 : -1;
+    if (Side * Sign <= Margin)
+      return false;
+  }
+  return true;
+}
+
+double DistanceToEdges(const std::vector<TPair>& Corners, TPair P) {
+  double Best = INFINITY;
+  for (std::size_t K = 0; K < Corners.size(); ++K) {
+    const TPair& A = Corners[K];
+    const TPair& B = Corners[(K + 1) % Corners.size()];
+    const double Dx = B.first - A.first, Dy = B.second - A.second;
+    const double T = std::clamp(
+        ((P.first - A.first) * Dx + (P.second - A.second) * Dy) / (Dx * Dx + Dy * Dy), 0.0, 1.0);
+    Best = std::min(Best, std::hypot(A.first + T * Dx - P.first, A.second + T * Dy - P.second));
+  }
+  return Best;
+}
+
+TEST_F(SolidPictureTest, ASquareAboveAnotherHidesExactlyItsProjection) {
+  const TPatchSet Set = {FlatPatch({-150, -150, 0}, {-150, 150, 0}, {150, -150, 0}),
+                         FlatPatch({-60, -60, 100}, {-60, 60, 100}, {60, -60, 100})};
+  for (const auto& [Alfa, Beta] : {std::pair{20.0, 30.0}, std::pair{65.0, 70.0}}) {
+    Mesh(Set, Alfa, Beta);
+    std::vector<TPair> Upper;
+    for (const TPoint3D& C : {TPoint3D{-60, -60, 100}, TPoint3D{-60, 60, 100},
+                              TPoint3D{60, 60, 100}, TPoint3D{60, -60, 100}})
+      Upper.push_back(View.ToPlane(C));
+    int Cuts = 0;
+    for (const bool ConstantU : {true, false})
+      for (int Fixed = 0; Fixed < 21; ++Fixed)
+        for (int K = 0; K < 20; ++K) {
+          // The upper square is never hidden.
+          const auto Top = Visible({1, ConstantU, Fixed}, K);
+          ASSERT_EQ(Top.size(), 1u);
+          EXPECT_EQ(Top[0].From, 0);
+          EXPECT_EQ(Top[0].To, 1);
+          // The lower one is drawn exactly outside the upper's projection,
+          // and cut on its edges.
+          const TPlanePoint& P = ConstantU ? Built.Point(0, Fixed, K) : Built.Point(0, K, Fixed);
+          const TPlanePoint& Q =
+              ConstantU ? Built.Point(0, Fixed, K + 1) : Built.Point(0, K + 1, Fixed);
+          const auto At = [&](double T) {
+            return TPair{P.X + T * (Q.X - P.X), P.Y + T * (Q.Y - P.Y)};
+          };
+          double Start = 0;
+          for (const TSpan& Span : Visible({0, ConstantU, Fixed}, K)) {
+            for (int Step = 0; Step <= 8; ++Step) {
+              const double T = Span.From + Step * (Span.To - Span.From) / 8;
+              EXPECT_FALSE(Inside(Upper, At(T), 1e-6)) << Alfa << " " << Fixed << " " << K;
+            }
+            for (const double Cut : {Span.From, Span.To})
+              if (Cut > 0 && Cut < 1) {
+                EXPECT_LT(DistanceToEdges(Upper, At(Cut)), 1e-6);
+                ++Cuts;
+              }
+            if (Span.From > Start) { // a hidden part before this span
+              EXPECT_TRUE(Inside(Upper, At((Start + Span.From) / 2), -1e-6));
+            }
+            Start = Span.To;
+          }
+        }
+    EXPECT_GT(Cuts, 10) << Alfa; // the test is not empty
+  }
+}
+
+// A cube of six flat faces.
+TPatchSet Cube() {
+  const double S = 100;
+  return {FlatPatch({-S, -S, -S}, {-S, S, -S}, {S, -S, -S}), FlatPatch({-S, -S, S}, {S, -S, S}, {-S, S, S}),
+          FlatPatch({-S, -S, -S}, {S, -S, -S}, {-S, -S, S}), FlatPatch({-S, S, -S}, {-S, S, S}, {S, S, -S}),
+          FlatPatch({-S, -S, -S}, {-S, -S, S}, {-S, S, -S}), FlatPatch({S, -S, -S}, {S, S, -S}, {S, -S, S})};
+}
+
+TEST_F(SolidPictureTest, OnAClosedConvexBodyACurveShowsWhereItsFaceLooksAtTheViewer) {
+  const TPatchSet Set = Cube();
+  const TPoint3D Normals[] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
+  for (const auto& [Alfa, Beta] : {std::pair{20.0, 30.0}, std::pair{50.0, 10.0}, std::pair{80.0, 75.0}}) {
+    Mesh(Set, Alfa, Beta);
+    const TPoint3D Toward = TowardViewer(Alfa, Beta);
+    EXPECT_NEAR(Built.Toward().x, Toward.x, 1e-12);
+    EXPECT_NEAR(Built.Toward().y, Toward.y, 1e-12);
+    EXPECT_NEAR(Built.Toward().z, Toward.z, 1e-12);
+    for (std::size_t Face = 0; Face < Set.size(); ++Face) {
+      const TPoint3D& N = Normals[Face];
+      const bool Front = N.x * Toward.x + N.y * Toward.y + N.z * Toward.z > 0;
+      const std::vector<TPair> Edges = {
+          {Built.Point(Face, 0, 0).X, Built.Point(Face, 0, 0).Y},
+          {Built.Point(Face, 20, 0).X, Built.Point(Face, 20, 0).Y},
+          {Built.Point(Face, 20, 20).X, Built.Point(Face, 20, 20).Y},
+          {Built.Point(Face, 0, 20).X, Built.Point(Face, 0, 20).Y}};
+      for (const bool ConstantU : {true, false})
+        // Curves inside the face; its edges are shared with faces of both kinds.
+        for (int Fixed = 1; Fixed < 20; ++Fixed)
+          for (int K = 0; K < 20; ++K) {
+            const auto Spans = Visible({Face, ConstantU, Fixed}, K);
+            if (Front) {
+              ASSERT_EQ(Spans.size(), 1u) << Face << " " << Fixed << " " << K;
+              EXPECT_EQ(Spans[0].From, 0);
+              EXPECT_EQ(Spans[0].To, 1);
+            } else {
+              // Hidden, but within half a pixel of the face's edges, which
+              // the front faces share.
+              const TPlanePoint& P = ConstantU ? Built.Point(Face, Fixed, K) : Built.Point(Face, K, Fixed);
+              const TPlanePoint& Q =
+                  ConstantU ? Built.Point(Face, Fixed, K + 1) : Built.Point(Face, K + 1, Fixed);
+              for (const TSpan& Span : Spans)
+                for (const double T : {Span.From, Span.To})
+                  EXPECT_LT(DistanceToEdges(Edges, {P.X + T * (Q.X - P.X), P.Y + T * (Q.Y - P.Y)}), 0.5)
+                      << Face << " " << Fixed << " " << K;
+            }
+          }
+    }
+  }
+}
+
+// Four bumpy patches of a height field, meeting at their edges, seen from
+// above more steeply than any slope: nothing hides anything.
+TPatchSet HeightField() {
+  TPatchSet Set;
+  for (int P = 0; P < 4; ++P) {
+    TControlNet Net{};
+    for (int I = 0; I < 4; ++I)
+      for (int J = 0; J < 4; ++J) {
+        const double X = -150 + 100 * (P % 2) + 100 * J / 3.0;
+        const double Y = -150 + 100 * (P / 2) + 100 * I / 3.0;
+        Net[I][J] = {X, Y, 20 * std::sin(X / 40) * std::cos(Y / 50)};
+      }
+    Set.push_back(Net);
+  }
+  return Set;
+}
+
+TEST_F(SolidPictureTest, WhereNothingIsHiddenTheHiddenPictureIsTheWireframe) {
+  const TPatchSet Set = HeightField();
+  TCountingView Wire;
+  SetUpPictureView(Wire);
+  StartPicture(Wire, {-300, 300, -200, 30, 70}, Set, {TPictureStyle::Wire, false});
+  StartPicture(View, {-300, 300, -200, 30, 70}, Set, {TPictureStyle::Hidden, false});
+  EXPECT_EQ(Painted(View), Painted(Wire));
+  EXPECT_EQ(Histogram(View), Histogram(Wire));
+}
+
+TEST_F(SolidPictureTest, TheOutlineOfACylinderIsItsTwoSideLines) {
+  // A tube of radius 100 round the z axis, from four quarter patches.
+  const double K = 4 * (std::sqrt(2.0) - 1) / 3;
+  TPatchSet Tube;
+  for (int Q = 0; Q < 4; ++Q) {
+    const double A = Q * std::numbers::pi / 2, B = A + std::numbers::pi / 2;
+    const TPair Arc[4] = {{std::cos(A), std::sin(A)},
+                          {std::cos(A) - K * std::sin(A), std::sin(A) + K * std::cos(A)},
+                          {std::cos(B) + K * std::sin(B), std::sin(B) - K * std::cos(B)},
+                          {std::cos(B), std::sin(B)}};
+    TControlNet Net{};
+    for (int I = 0; I < 4; ++I)
+      for (int J = 0; J < 4; ++J)
+        Net[I][J] = {100 * Arc[J].first, 100 * Arc[J].second, -150 + 100.0 * I};
+    Tube.push_back(Net);
+  }
+  TPictureRecording Lines;
+  View.Sink = &Lines;
+  StartPicture(View, {-300, 300, -200, 20, 30}, Tube, {TPictureStyle::Hidden, false});
+  View.Sink = nullptr;
+  // The true outline: the tube's side lines, where the radius is
+  // perpendicular to the view direction, at +-100 along the horizontal
+  // direction in the picture plane.
+  const TPoint3D Toward = TowardViewer(20, 30);
+  const double H = std::hypot(Toward.x, Toward.y);
+  const TPoint3D Side{-Toward.y / H * 100, Toward.x / H * 100, 0};
+  const TPair Left = View.ToPlane(Side), Right = View.ToPlane({-Side.x, -Side.y, 0});
+  int Black = 0;
+  for (const TRecordedLine& Line : Lines.Lines) {
+    if (Line.R != 0 || Line.G != 0 || Line.B != 0)
+      continue;
+    EXPECT_EQ(Line.Width, 1);
+    for (const TPair& P : Line.Points) {
+      // Within a pixel of one of the two vertical side lines.
+      EXPECT_LT(std::min(std::fabs(P.first - Left.first), std::fabs(P.first - Right.first)), 1.0);
+      ++Black;
+    }
+  }
+  EXPECT_GT(Black, 40);
+}
+
+TEST_F(SolidPictureTest, TheRasterHoldsExactlyThePiecesAVectorFileGets) {
+  TPatchSet Set = Cube();
+  for (const TPictureStyle Style : {TPictureStyle::Wire, TPictureStyle::Hidden}) {
+    // A close window: parts of the picture leave the raster.
+    TPictureRecording Lines;
+    View.Sink = &Lines;
+    StartPicture(View, {-120, 60, -150, 30, 40}, Set, {Style, true});
+    View.Sink = nullptr;
+    TCountingView Again;
+    SetUpPictureView(Again);
+    for (const TRecordedLine& Line : Lines.Lines) {
+      for (const TPair& P : Line.Points)
+        if (Line.Width == 1) { // a one-pixel segment off the raster is left out
+          EXPECT_TRUE(0 <= RoundToInt32(P.first) && RoundToInt32(P.first) < 500 &&
+                      0 <= RoundToInt32(P.second) && RoundToInt32(P.second) < 505);
+        }
+      Again.PlanePolyLine(Line.Points.data(), Line.Points.size(), Line.R, Line.G, Line.B,
+                          Line.Width > 1);
+    }
+    EXPECT_EQ(Histogram(Again), Histogram(View)) << StyleName(Style);
+    EXPECT_EQ(Painted(Again), Painted(View)) << StyleName(Style);
+  }
+}
+
+TEST_F(SolidPictureTest, TheLitSurfaceHasTheColourItsNormalGives) {
+  // The same square facing up and, its rows and columns swapped, down.
+  const TPoint3D C00{-100, -100, 0}, C10{-100, 100, 0}, C01{100, -100, 0};
+  const double Cosine = TowardViewer(20, 30).z; // the normal is (0, 0, 1)
+  for (const bool Up : {true, false}) {
+    const TPatchSet Set = {Up ? FlatPatch(C00, C01, C10) : FlatPatch(C00, C10, C01)};
+    StartPicture(View, {-300, 300, -200, 20, 30}, Set, {TPictureStyle::Shaded, false});
+    const TPair Centre = View.ToPlane({5, 5, 0}); // between the curves
+    const TShadeColour Expected = ShadeOf(Up, Cosine);
+    EXPECT_EQ(PixelAt(View, RoundToInt32(Centre.first), RoundToInt32(Centre.second)),
+              (TRgb{Expected.R, Expected.G, Expected.B}));
+    EXPECT_EQ(PixelAt(View, 5, 5), (TRgb{255, 255, 255})); // not covered
+  }
+  // Lit from the viewer: full light where the normal points at it.
+  const TShadeColour Full = ShadeOf(true, 1);
+  EXPECT_EQ(Full.R, FrontColour.R);
+  EXPECT_EQ(Full.B, FrontColour.B);
+  EXPECT_LT(ShadeOf(false, 0).R, BackColour.R);
+}
+
+TEST_F(SolidPictureTest, DegenerateSetsDrawWithoutFault) {
+  TControlNet Pole = FlatPatch({-100, -100, 0}, {-100, 100, 50}, {100, -100, 0});
+  for (int J = 0; J < 4; ++J)
+    Pole[0][J] = {0, 0, 80}; // the first row collapsed to one point
+  TControlNet Point{};
+  for (auto& Row : Point)
+    for (TPoint3D& C : Row)
+      C = {10, 20, 30};
+  const TControlNet EdgeOn = FlatPatch({0, -100, -100}, {0, 100, -100}, {0, -100, 100});
+  const TPatchSet Set = {Pole, Point, EdgeOn, FlatPatch({-100, -100, 0}, {-100, 100, 0}, {100, -100, 0}),
+                         FlatPatch({-100, -100, 0}, {-100, 100, 0}, {100, -100, 0})};
+  for (const TPictureStyle Style : {TPictureStyle::Hidden, TPictureStyle::Shaded})
+    for (const auto& [Alfa, Beta] : {std::pair{20.0, 30.0}, std::pair{90.0, 1.0}, std::pair{200.0, 89.0}}) {
+      View.Done = 0;
+      EXPECT_NO_THROW(StartPicture(View, {-300, 300, -200, Alfa, Beta}, Set, {Style, true}));
+      EXPECT_EQ(View.Done, 1);
+      EXPECT_GT(Painted(View).size(), 1000u);
+    }
+}
+
+TEST_F(SolidPictureTest, FaultsAreTheWireframesFaults) {
+  TPatchSet Set = BuiltInPatchSet();
+  Set[0][3][3] = {1e12, 0, 0}; // beyond the pixel range
+  for (const TPictureStyle Style : {TPictureStyle::Hidden, TPictureStyle::Shaded}) {
+    EXPECT_THROW(StartPicture(View, {}, Set, {Style, true}), EFloatError);
+    EXPECT_THROW(StartPicture(View, {0, 0, 0, 20, 30}, BuiltInPatchSet(), {Style, true}), EFloatError);
+  }
+}
+
+TEST(PictureStyleTest, NamesRoundTrip) {
+  for (const TPictureStyle Style : {TPictureStyle::Wire, TPictureStyle::Hidden, TPictureStyle::Shaded})
+    EXPECT_EQ(StyleNamed(StyleName(Style)), Style);
+  EXPECT_FALSE(StyleNamed("Hidden"));
+  EXPECT_FALSE(StyleNamed(""));
+}
+
+} // namespace
