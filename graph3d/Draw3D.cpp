@@ -32,8 +32,9 @@ void TDraw3D::SetCanvasSize(int W, int H) {
 
 void TDraw3D::PictureDone(double Alfa, double Beta) {
   Image->Repaint();
+  static const char* const Styles[] = {"wireframe", "hidden lines removed", "shaded"};
   Image->setAccessibleDescription(
-      QStringLiteral("Bicubic Bezier surface with its control net, viewed at a horizontal "
+      QStringLiteral("Bicubic Bezier surface %7 its control net, %8, viewed at a horizontal "
                      "angle of %1 and a vertical angle of %2 degrees; world window x from "
                      "%3 to %4, y from %5 to %6")
           .arg(Alfa)
@@ -41,5 +42,7 @@ void TDraw3D::PictureDone(double Alfa, double Beta) {
           .arg(X1)
           .arg(X2)
           .arg(Y1)
-          .arg(Y2));
+          .arg(Y2)
+          .arg(PictureOptions.Net ? QStringLiteral("with") : QStringLiteral("without"))
+          .arg(QString::fromLatin1(Styles[static_cast<int>(PictureOptions.Style)])));
 }

@@ -5,6 +5,7 @@
 
 #include "Forms.h"
 #include "Image.h"
+#include "PictureStyle.h"
 #include "View3D.h"
 
 class TDraw3D : public TForm, public TView3D {
@@ -13,6 +14,10 @@ public:
 
   TPanel* Panel = nullptr;
   TImage* Image = nullptr;
+
+  // How the view's pictures show the surface: the style and whether the
+  // control nets are drawn. Every picture in this view uses them.
+  TPictureOptions PictureOptions;
 
   // Sizes the raster and the image control that shows it.
   void SetCanvasSize(int W, int H) override;

@@ -215,7 +215,7 @@ std::span<const TControlNet> CurrentPatches() {
 void TControl_Panel::Construction() {
   WindowSet = Drawn = true;
   const TStartInputs Inputs = ReadParameters();
-  StartPicture(*Draw3D, Inputs, CurrentPatches());
+  StartPicture(*Draw3D, Inputs, CurrentPatches(), Draw3D->PictureOptions);
 }
 
 // Redraws with the window and the net of the last Start (or SetY2).
@@ -223,7 +223,7 @@ void TControl_Panel::ChangeView() {
   Drawn = true;
   Alfa = SpinEditAlfa->Value();
   Beta = SpinEditBeta->Value();
-  RedrawPicture(*Draw3D, CurrentPatches(), Alfa, Beta);
+  RedrawPicture(*Draw3D, CurrentPatches(), Alfa, Beta, Draw3D->PictureOptions);
 }
 
 // The top edge follows from the other three so that world units are square
@@ -304,8 +304,14 @@ void TControl_Panel::SavePicture(QString Path, const QString& Extension) {
     TView3D Lines;
     SetUpPictureView(Lines);
     WritePictureFile(Lines, {Draw3D->X1, Draw3D->X2, Draw3D->Y1, Alfa, Beta}, CurrentPatches(),
-                     File, Format);
+                     File, Format, Draw3D->PictureOptions);
   }
+}
+
+void TControl_Panel::SetPictureOptions(const TPictureOptions& Options) {
+  Draw3D->PictureOptions = Options;
+  if (Drawn)
+    ChangeView();
 }
 
 void TControl_Panel::CopyPicture() {

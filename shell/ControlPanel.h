@@ -61,6 +61,9 @@ public:
   // failure raises an error with the reason; an existing file is replaced
   // whole or not at all.
   void SavePicture(QString Path, const QString& Extension = QStringLiteral("png"));
+  // Draws every picture from now on in Options; redraws the picture on
+  // screen, if there is one, at once.
+  void SetPictureOptions(const TPictureOptions& Options);
   // Puts the shown raster on the clipboard as an image.
   void CopyPicture();
   // Whether the view has a window to draw in (Start or a window field

@@ -5,6 +5,7 @@
 #include "Graph3d_2005.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -137,6 +138,39 @@ void AddViewCommands(TControl_Panel& Panel, TDraw3D& View) {
           QKeySequence::Open, [&Panel] { Panel.AskForSurface(); });
   Command(*Menu, View, nullptr, "BuiltInSurface", QStringLiteral("Built-in surface"), {},
           [&Panel] { Panel.UseBuiltInSurface(); });
+  Menu->addSeparator();
+  // How the surface is drawn: one style of three, and the control nets on
+  // or off; both apply to every picture from now on.
+  QMenu* Styles = Menu->addMenu(QStringLiteral("Style"));
+  Styles->setObjectName(QStringLiteral("StyleMenu"));
+  auto* StyleGroup = new QActionGroup(Styles);
+  const struct {
+    const char* Name;
+    const char* Text;
+    Qt::Key Key;
+    TPictureStyle Style;
+  } StyleItems[] = {{"StyleWire", "Wireframe", Qt::Key_1, TPictureStyle::Wire},
+                    {"StyleHidden", "Hidden lines", Qt::Key_2, TPictureStyle::Hidden},
+                    {"StyleShaded", "Shaded", Qt::Key_3, TPictureStyle::Shaded}};
+  for (const auto& Item : StyleItems) {
+    QAction* Action = Command(*Styles, View, &Panel, Item.Name, QString::fromLatin1(Item.Text),
+                              QKeySequence(Qt::CTRL | Item.Key), [&Panel, &View, Style = Item.Style] {
+                                TPictureOptions Options = View.PictureOptions;
+                                Options.Style = Style;
+                                Panel.SetPictureOptions(Options);
+                              });
+    Action->setCheckable(true);
+    Action->setChecked(View.PictureOptions.Style == Item.Style);
+    StyleGroup->addAction(Action);
+  }
+  QAction* NetItem = Command(*Menu, View, nullptr, "ControlNet", QStringLiteral("Control net"), {},
+                             [&Panel, &View] {
+                               TPictureOptions Options = View.PictureOptions;
+                               Options.Net = !Options.Net;
+                               Panel.SetPictureOptions(Options);
+                             });
+  NetItem->setCheckable(true);
+  NetItem->setChecked(View.PictureOptions.Net);
   Menu->addSeparator();
   Command(*Menu, View, &Panel, "SavePicture", QStringLiteral("Save picture as\u2026"),
           QKeySequence::Save, [&Panel] { Panel.AskToSavePicture(); });

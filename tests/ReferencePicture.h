@@ -19,10 +19,11 @@ inline QImage ToQImage(const TBitmap& Raster) {
 }
 
 inline QImage ReferencePicture(const TPatchSet& Patches, double Horizontal, double Vertical,
-                               double X1, double X2, double Y1) {
+                               double X1, double X2, double Y1,
+                               const TPictureOptions& Options = {}) {
   TView3D View;
   SetUpPictureView(View);
-  StartPicture(View, {X1, X2, Y1, Horizontal, Vertical}, Patches);
+  StartPicture(View, {X1, X2, Y1, Horizontal, Vertical}, Patches, Options);
   return ToQImage(View.Bitmap);
 }
 

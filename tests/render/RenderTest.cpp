@@ -98,6 +98,8 @@ TEST_F(RenderTest, UsageErrors) {
       {QStringLiteral("--alfa"), QStringLiteral("20")},
       {QStringLiteral("--output"), File("u.jpg")},
       {QStringLiteral("--output")},
+      {QStringLiteral("--style"), QStringLiteral("solid"), QStringLiteral("--output"), File("u.png")},
+      {QStringLiteral("--no-net=yes"), QStringLiteral("--output"), File("u.png")},
   };
   for (const QStringList& Arguments : Cases) {
     SCOPED_TRACE(Arguments.join(QLatin1Char(' ')).toStdString());
@@ -119,6 +121,41 @@ TEST_F(RenderTest, HelpPrintsTheUsage) {
 } // namespace
 
 namespace {
+
+TEST_F(RenderTest, StylesAndTheNetOptionReachEveryFormat) {
+  const TPatchSet Builtin = BuiltInPatchSet();
+  for (const auto& [Name, Options] :
+       {std::pair{"hidden", TPictureOptions{TPictureStyle::Hidden, true}},
+        std::pair{"shaded", TPictureOptions{TPictureStyle::Shaded, false}},
+        std::pair{"wire", TPictureOptions{TPictureStyle::Wire, false}}}) {
+    SCOPED_TRACE(Name);
+    QStringList Arguments = {QStringLiteral("--style"), QString::fromLatin1(Name)};
+    if (!Options.Net)
+      Arguments << QStringLiteral("--no-net");
+    for (const char* Output : {"s.png", "s.svg", "s.pdf"}) {
+      const TRun Run = Render(Arguments + QStringList{QStringLiteral("--output"), File(Output)});
+      ASSERT_EQ(Run.Code, 0) << Run.Err.toStdString();
+    }
+    EXPECT_EQ(QImage(File("s.png")).convertToFormat(QImage::Format_RGB888),
+              ReferencePicture(Builtin, 20, 30, -300, 300, -200, Options)
+                  .convertToFormat(QImage::Format_RGB888));
+    QFile Svg(File("s.svg"));
+    ASSERT_TRUE(Svg.open(QIODevice::ReadOnly));
+    const QByteArray Text = Svg.readAll();
+    // The lit surface goes in as a lossless image; the lines stay lines.
+    EXPECT_EQ(Text.contains("<image"), Options.Style == TPictureStyle::Shaded);
+    EXPECT_EQ(Text.contains("stroke=\"#c80000\""), Options.Net);
+    EXPECT_EQ(Text.contains("stroke=\"#000000\""), Options.Style != TPictureStyle::Wire);
+    QProcess Lint;
+    Lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), File("s.svg")});
+    ASSERT_TRUE(Lint.waitForFinished(30000));
+    EXPECT_EQ(Lint.exitCode(), 0);
+    QProcess Check;
+    Check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), File("s.pdf")});
+    ASSERT_TRUE(Check.waitForFinished(30000));
+    EXPECT_EQ(Check.exitCode(), 0) << Check.readAllStandardOutput().toStdString();
+  }
+}
 
 TEST_F(RenderTest, VectorFilesAreWellFormedAndFaultAsRastersDo) {
   for (const char* Name : {"v.svg", "v.pdf"}) {

@@ -51,6 +51,8 @@ TEST_F(ViewCommandsTest, TheMenuOpensByKeyboardAndNamesEveryCommand) {
       Texts << Item->text() + QLatin1Char('|') + Item->shortcut().toString();
   EXPECT_EQ(Texts, (QStringList{QStringLiteral("Open surface\u2026|Ctrl+O"),
                                 QStringLiteral("Built-in surface|"),
+                                QStringLiteral("Style|"),
+                                QStringLiteral("Control net|"),
                                 QStringLiteral("Save picture as\u2026|Ctrl+S"),
                                 QStringLiteral("Copy picture|Ctrl+C"),
                                 QStringLiteral("Control panel|Ctrl+P")}));
@@ -137,6 +139,51 @@ TEST_F(ViewCommandsTest, DraggingAndTheViewsArrowKeysTurnTheView) {
     EXPECT_EQ(Control_Panel->SpinEditBeta->Value(), Angles.second) << Key;
   }
   EXPECT_EQ(Shown(), ReferencePicture(1, 1));
+  EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
+TEST_F(ViewCommandsTest, TheStyleAppliesToEveryPictureFromThenOnAndToSavedFiles) {
+  QMenu* Styles = Draw3D->findChild<QMenu*>(QStringLiteral("StyleMenu"));
+  ASSERT_NE(Styles, nullptr);
+  QStringList Items;
+  for (QAction* Item : Styles->actions())
+    Items << Item->text() + QLatin1Char('|') + Item->shortcut().toString() +
+                 (Item->isChecked() ? QStringLiteral("|on") : QString());
+  EXPECT_EQ(Items, (QStringList{QStringLiteral("Wireframe|Ctrl+1|on"),
+                                QStringLiteral("Hidden lines|Ctrl+2"), QStringLiteral("Shaded|Ctrl+3")}));
+  EXPECT_TRUE(Action("ControlNet")->isChecked());
+
+  // Before the first picture a style is only remembered.
+  Draw3D->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Draw3D));
+  QTest::keyClick(Draw3D, Qt::Key_2, Qt::ControlModifier);
+  EXPECT_EQ(Draw3D->PictureOptions.Style, TPictureStyle::Hidden);
+  EXPECT_TRUE(Action("StyleHidden")->isChecked());
+  const TPatchSet Builtin = BuiltInPatchSet();
+  Start();
+  EXPECT_EQ(Shown(), ReferencePicture(Builtin, 20, 30, -300, 300, -200, {TPictureStyle::Hidden, true}));
+
+  // An angle change keeps it; the shortcut works from the panel too.
+  QTest::keyClick(Control_Panel->SpinEditAlfa, Qt::Key_Up);
+  EXPECT_EQ(Shown(), ReferencePicture(Builtin, 25, 30, -300, 300, -200, {TPictureStyle::Hidden, true}));
+  QTest::keyClick(Control_Panel, Qt::Key_3, Qt::ControlModifier);
+  Action("ControlNet")->trigger();
+  const TPictureOptions Shaded{TPictureStyle::Shaded, false};
+  EXPECT_EQ(Draw3D->PictureOptions, Shaded);
+  EXPECT_FALSE(Action("ControlNet")->isChecked());
+  EXPECT_EQ(Shown(), ReferencePicture(Builtin, 25, 30, -300, 300, -200, Shaded));
+  const QString Description = Draw3D->Image->accessibleDescription();
+  EXPECT_TRUE(Description.contains(QStringLiteral("without its control net, shaded")))
+      << Description.toStdString();
+
+  // A saved vector file is the picture on screen.
+  Control_Panel->SavePicture(File("s.svg"));
+  TView3D View;
+  SetUpPictureView(View);
+  WritePictureFile(View, {-300, 300, -200, 25, 30}, Builtin, File("ref.svg").toStdString(),
+                   TImageFormat::Svg, Shaded);
+  EXPECT_EQ(ReadBytes(File("s.svg")), ReadBytes(File("ref.svg")));
+  EXPECT_NE(ReadBytes(File("s.svg")).find("<image"), std::string::npos);
   EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
