@@ -37,6 +37,15 @@ void RendererProcess(benchmark::State& State) {
 }
 BENCHMARK(RendererProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
+// A 32-patch set in each style: the hidden picture's whole process against
+// the wireframe's.
+void CupProcess(benchmark::State& State, const char* Style) {
+  RunProcess(State, {QUILLMESH_RENDER, "--net", QUILLMESH_SOURCE_DIR "/examples/cup.bpt", "--fit",
+                     "--style", Style, "--output", "/tmp/quillmesh-bench-cup.png"});
+}
+BENCHMARK_CAPTURE(CupProcess, Wire, "wire")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
+BENCHMARK_CAPTURE(CupProcess, Hidden, "hidden")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
+
 void WhitePngProcess(benchmark::State& State) {
   RunProcess(State, {WHITE_PNG, "/tmp/quillmesh-bench-white.png"});
 }

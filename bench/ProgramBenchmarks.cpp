@@ -25,6 +25,24 @@ void ChangeView(benchmark::State& State) {
 }
 BENCHMARK(ChangeView)->Unit(benchmark::kMicrosecond);
 
+// The same for the 32-patch cup in each style: turning by hand needs it
+// under 16 ms for 60 frames a second.
+void ChangeViewCup(benchmark::State& State, TPictureStyle Style) {
+  Application().CreateForm(Control_Panel);
+  Control_Panel->OpenSurface(QStringLiteral(QUILLMESH_SOURCE_DIR "/examples/cup.bpt"));
+  Draw3D->PictureOptions.Style = Style;
+  Control_Panel->Construction();
+  QApplication::processEvents();
+  for (auto _ : State) {
+    Control_Panel->ChangeView();
+    QApplication::processEvents();
+  }
+  Application().DestroyForms();
+}
+BENCHMARK_CAPTURE(ChangeViewCup, Wire, TPictureStyle::Wire)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ChangeViewCup, Hidden, TPictureStyle::Hidden)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ChangeViewCup, Shaded, TPictureStyle::Shaded)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -1,6 +1,5 @@
 #include "Shading.h"
 
-#include "Bezier.h"
 #include "SurfaceMesh.h"
 
 #include <algorithm>
@@ -11,22 +10,6 @@ namespace {
 
 constexpr std::uint32_t Uncovered = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint32_t BackSide = 0x8000'0000u;
-
-// |cos| between the normal at (U, V) and Toward; at a pole, where the
-// normal vanishes, the normal a little towards the patch's centre.
-double LitCosine(const TControlNet& Net, double U, double V, const TPoint3D& Toward) {
-  for (double Shift = 0; Shift <= 1e-3; Shift = Shift == 0 ? 1e-7 : Shift * 100) {
-    TPoint3D Su, Sv;
-    SurfaceTangents(Net, U + (U < 0.5 ? Shift : -Shift), V + (V < 0.5 ? Shift : -Shift), Su, Sv);
-    const TPoint3D N{Su.y * Sv.z - Su.z * Sv.y, Su.z * Sv.x - Su.x * Sv.z,
-                     Su.x * Sv.y - Su.y * Sv.x};
-    const double Length = std::sqrt(N.x * N.x + N.y * N.y + N.z * N.z);
-    const double Cosine = (N.x * Toward.x + N.y * Toward.y + N.z * Toward.z) / Length;
-    if (Length > 0 && std::isfinite(Cosine))
-      return std::min(1.0, std::fabs(Cosine));
-  }
-  return 1;
-}
 
 std::uint8_t Lit(std::uint8_t Full, double Light) {
   return static_cast<std::uint8_t>(Full * Light + 0.5);
@@ -124,7 +107,7 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TControlNet> Patches
       if (Work.Patch[K] == Uncovered)
         continue;
       const TControlNet& Net = Patches[Work.Patch[K] & ~BackSide];
-      const double Cosine = LitCosine(Net, Work.U[K], Work.V[K], Mesh.Toward());
+      const double Cosine = std::fabs(FacingCosine(Net, Work.U[K], Work.V[K], Mesh.Toward()));
       const TShadeColour C = ShadeOf((Work.Patch[K] & BackSide) == 0, Cosine);
       Row[3 * I] = C.B;
       Row[3 * I + 1] = C.G;

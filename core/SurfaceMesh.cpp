@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -19,24 +20,15 @@ TPoint3D Cross(const TPoint3D& P, const TPoint3D& Q) {
 
 double Dot(const TPoint3D& P, const TPoint3D& Q) { return P.x * Q.x + P.y * Q.y + P.z * Q.z; }
 
-// The cosine between the patch's normal at (U, V) and Toward. Where the
-// normal vanishes (a pole, a collapsed edge) the limit from inside the
-// patch is taken: the normal a little towards the patch's centre.
-double FacingAt(const TControlNet& Net, double U, double V, const TPoint3D& Toward) {
-  for (double Shift = 0; Shift <= 1e-3; Shift = Shift == 0 ? 1e-7 : Shift * 100) {
-    const double Us = U + (U < 0.5 ? Shift : -Shift);
-    const double Vs = V + (V < 0.5 ? Shift : -Shift);
-    TPoint3D Su, Sv;
-    SurfaceTangents(Net, Us, Vs, Su, Sv);
-    const TPoint3D N = Cross(Su, Sv);
-    const double Length = std::sqrt(Dot(N, N));
-    if (Length > 0 && std::isfinite(Length)) {
-      const double Cosine = Dot(N, Toward) / Length;
-      if (std::isfinite(Cosine))
-        return Cosine;
-    }
-  }
-  return 0;
+// The cosine between the unit normal Su x Sv and Toward; nothing where the
+// normal vanishes.
+std::optional<double> Cosine(const TPoint3D& Su, const TPoint3D& Sv, const TPoint3D& Toward) {
+  const TPoint3D N = Cross(Su, Sv);
+  const double Length = std::sqrt(Dot(N, N));
+  const double Value = Dot(N, Toward) / Length;
+  if (Length > 0 && std::isfinite(Value))
+    return Value;
+  return std::nullopt;
 }
 
 // Narrows [Low, High] to where the linear function with values A at 0 and
@@ -55,6 +47,18 @@ bool Positive(double A, double B, double& Low, double& High) {
 }
 
 } // namespace
+
+// Where the normal vanishes (a pole, a collapsed edge) the limit from inside
+// the patch: the normal a little towards the patch's centre.
+double FacingCosine(const TControlNet& Net, double U, double V, const TPoint3D& Toward) {
+  for (double Shift = 0; Shift <= 1e-3; Shift = Shift == 0 ? 1e-7 : Shift * 100) {
+    TPoint3D Su, Sv;
+    SurfaceTangents(Net, U + (U < 0.5 ? Shift : -Shift), V + (V < 0.5 ? Shift : -Shift), Su, Sv);
+    if (const auto Value = Cosine(Su, Sv, Toward))
+      return *Value;
+  }
+  return 0;
+}
 
 TPlanePoint TSurfaceMesh::Plane(const TView3D& View, const TPoint3D& P) const {
   const TPair Q = View.ToPlane(P);
@@ -83,6 +87,12 @@ void TSurfaceMesh::Build(TView3D& View, std::span<const TControlNet> Set) {
     ColumnCount = static_cast<int>(Grid.V().Count);
     Us.assign(Grid.U().Values, Grid.U().Values + RowCount);
     Vs.assign(Grid.V().Values, Grid.V().Values + ColumnCount);
+    BasisU.resize(RowCount);
+    BasisV.resize(ColumnCount);
+    for (int A = 0; A < RowCount; ++A)
+      BasisAt(Us[A], BasisU[A].B, BasisU[A].D);
+    for (int B = 0; B < ColumnCount; ++B)
+      BasisAt(Vs[B], BasisV[B].B, BasisV[B].D);
     for (int A = 0; A < RowCount; ++A) {
       for (int B = 0; B < ColumnCount; ++B) {
         TPoint3D P, Unused;
@@ -90,7 +100,10 @@ void TSurfaceMesh::Build(TView3D& View, std::span<const TControlNet> Set) {
         const TPlanePoint Q = Plane(View, P);
         Magnitude = std::max({Magnitude, std::fabs(Q.X), std::fabs(Q.Y), std::fabs(Q.D)});
         Points.push_back(Q);
-        Facings.push_back(FacingAt(Net, Us[A], Vs[B], TowardViewer));
+        TPoint3D Su, Sv;
+        SurfaceTangents(Net, BasisU[A].B, BasisU[A].D, BasisV[B].B, BasisV[B].D, Su, Sv);
+        const auto Value = Cosine(Su, Sv, TowardViewer);
+        Facings.push_back(Value ? *Value : FacingCosine(Net, Us[A], Vs[B], TowardViewer));
       }
     }
   }
@@ -195,8 +208,25 @@ bool TSurfaceMesh::HideBy(std::uint32_t T, const TPlanePoint& From, const TPlane
   if (!Positive(InFrontA, InFrontB, Low, High))
     return false;
   Hidden.push_back({Low, High});
-  return Low == 0 && High == 1;
+  return true;
 }
+
+namespace {
+
+// Whether Hidden (sorted here) leaves no gap in [0, 1] wider than Slack.
+bool Covers(std::vector<TSpan>& Hidden, double Slack) {
+  std::sort(Hidden.begin(), Hidden.end(),
+            [](const TSpan& P, const TSpan& Q) { return P.From < Q.From; });
+  double Reach = 0;
+  for (const TSpan& Span : Hidden) {
+    if (Span.From > Reach + Slack)
+      return false;
+    Reach = std::max(Reach, Span.To);
+  }
+  return Reach >= 1;
+}
+
+} // namespace
 
 void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, const TCell* Near,
                                 std::vector<TSpan>& Visible, TMeshQuery& Work) const {
@@ -218,6 +248,9 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
   const int FirstRow = Clamp((Top - BinY0) / BinSize, BinRows);
   const int LastRow = Clamp((Bottom - BinY0) / BinSize, BinRows);
   const double Behind = std::min(From.D, To.D) + DepthTolerance;
+  // A gap between two hidden parts narrower than a billionth of a pixel is
+  // rounding where two triangles meet, not a visible part.
+  const double Slack = 1e-9 / std::max(std::hypot(To.X - From.X, To.Y - From.Y), 1e-9);
   const std::ptrdiff_t NearBase =
       Near == nullptr ? -1
                       : static_cast<std::ptrdiff_t>(
@@ -248,7 +281,8 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
         Stamps[Entry.Triangle] = Query;
         if (Near != nullptr && IsNear(Entry.Triangle, NearBase))
           continue;
-        if (HideBy(Entry.Triangle, From, To, Hidden)) {
+        // Once the hidden parts cover the segment, the rest cannot matter.
+        if (HideBy(Entry.Triangle, From, To, Hidden) && Covers(Hidden, Slack)) {
           Whole = true;
           break;
         }
@@ -257,11 +291,10 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
   }
 
   // What is left of [0, 1] once the hidden intervals are taken out.
+  if (Whole)
+    return;
   std::sort(Hidden.begin(), Hidden.end(),
             [](const TSpan& P, const TSpan& Q) { return P.From < Q.From; });
-  // A gap between two hidden parts narrower than a billionth of a pixel is
-  // rounding where two triangles meet, not a visible part.
-  const double Slack = 1e-9 / std::max(std::hypot(To.X - From.X, To.Y - From.Y), 1e-9);
   double Start = 0;
   for (const TSpan& Span : Hidden) {
     if (Span.From > Start + Slack)

@@ -22,6 +22,12 @@
 
 class TView3D;
 
+// The cosine between the patch's unit normal Su x Sv at (U, V) and Toward
+// (a unit vector): positive where the patch faces that way. Where the
+// normal vanishes (a pole, a collapsed edge), the limit from inside the
+// patch; 0 if there is none.
+double FacingCosine(const TControlNet& Net, double U, double V, const TPoint3D& Toward);
+
 // A point in the picture plane, in unrounded pixels (x right, y down, the
 // pixel of a point is its rounded position), with its depth: how far it
 // lies towards the viewer, in pixels.
@@ -107,6 +113,10 @@ private:
   std::vector<TPlanePoint> Points;
   std::vector<double> Facings;
   std::vector<double> Us, Vs;
+  struct TBasis {
+    double B[4], D[4]; // the basis and its slopes at one parameter value
+  };
+  std::vector<TBasis> BasisU, BasisV;
   TPoint3D TowardViewer;
   double DepthScale = 1;
   double DepthTolerance = 0;
@@ -144,7 +154,7 @@ private:
   }
   void SortIntoBins(int Width, int Height);
   // Adds the part of From -> To that triangle T hides to Hidden; true if
-  // that is the whole segment.
+  // it hides any.
   bool HideBy(std::uint32_t T, const TPlanePoint& From, const TPlanePoint& To,
               std::vector<TSpan>& Hidden) const;
 };
