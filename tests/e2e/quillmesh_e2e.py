@@ -336,6 +336,35 @@ def case_commands(binary_dir, display):
             program.kill()
 
 
+def case_styles(binary_dir, display):
+    """The Style menu's shortcuts in either window and the Control net item
+    of the context menu change the picture on screen to what quillmesh-render
+    draws with --style and --no-net, and every picture after keeps them."""
+    with running(binary_dir, display) as program:
+        find_window(display, PANEL_TITLE)
+        view = find_window(display, VIEW_TITLE)
+        time.sleep(0.5)
+        panel_x, panel_y = PANEL_AT
+        click(display, panel_x + 197 + 19, panel_y + 85 + 10)  # Start
+        expect_screen(binary_dir, display)
+
+        run(display, "xdotool", "windowfocus", "--sync", view)
+        run(display, "xdotool", "key", "ctrl+2")
+        expect_screen(binary_dir, display, "--style", "hidden")
+
+        # The context menu: Open surface, Built-in surface, Style, Control net.
+        run(display, "xdotool", "mousemove", str(VIEW_AT[0] + 250), str(VIEW_AT[1] + 250), "click", "3")
+        time.sleep(0.5)
+        run(display, "xdotool", "key", "Down", "Down", "Down", "Down", "Return")
+        expect_screen(binary_dir, display, "--style", "hidden", "--no-net")
+
+        click(display, panel_x + 104 + 49 - 7, panel_y + 32 + 5)  # up arrow of the horizontal angle
+        expect_screen(binary_dir, display, "--style", "hidden", "--no-net", "--alfa", "25")
+        run(display, "xdotool", "key", "ctrl+3")  # in the panel, which has the focus now
+        expect_screen(binary_dir, display, "--style", "shaded", "--no-net", "--alfa", "25")
+        end_by_closing_the_view(display, program, view)
+
+
 def case_open(binary_dir, display):
     """Patch files from the command line, by Ctrl+O and its file dialog,
     and a bad one, whose box names the line."""
@@ -724,7 +753,7 @@ def main():
     case, binary_dir = sys.argv[1], sys.argv[2]
     server, display = start_xvfb("800x600x24" if case == "small_screen" else "1280x1024x24")
     try:
-        cases = {"startup": case_startup, "commands": case_commands, "open": case_open, "save": case_save, "drop": case_drop,
+        cases = {"startup": case_startup, "commands": case_commands, "styles": case_styles, "open": case_open, "save": case_save, "drop": case_drop,
                  "accessibility": case_accessibility, "small_screen": case_small_screen,
                  "window_manager": case_window_manager,
                  "monkey": case_monkey}
