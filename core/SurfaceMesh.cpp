@@ -118,12 +118,28 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   // The raster and two pixels around it: a line drawn on the raster, even
   // with the 2-pixel pen, lies there.
   BinX0 = BinY0 = -2;
+  if (Points.size() > std::numeric_limits<std::uint32_t>::max() / 2)
+    throw std::length_error("too many patches for one picture");
+  // Bins about twice a triangle's size: a short segment then meets a few
+  // triangles of each sheet over it, however many patches the set has.
+  double Sides = 0;
+  std::size_t Counted = 0;
+  for (std::size_t First = 0; First < Points.size(); ++First) {
+    if (static_cast<int>(First % ColumnCount) + 1 == ColumnCount ||
+        static_cast<int>(First / ColumnCount % RowCount) + 1 == RowCount)
+      continue;
+    const TPlanePoint &P = Points[First], &Q = Points[First + ColumnCount + 1];
+    if (std::max(P.X, Q.X) < BinX0 || std::min(P.X, Q.X) > Width + 2 ||
+        std::max(P.Y, Q.Y) < BinY0 || std::min(P.Y, Q.Y) > Height + 2)
+      continue;
+    Sides += std::max(std::fabs(Q.X - P.X), std::fabs(Q.Y - P.Y));
+    ++Counted;
+  }
+  BinSize = std::clamp(Counted > 0 ? 2 * Sides / static_cast<double>(Counted) : 8.0, 0.5, 8.0);
   BinColumns = static_cast<int>(std::ceil((Width + 4) / BinSize));
   BinRows = static_cast<int>(std::ceil((Height + 4) / BinSize));
   const double X1 = BinX0 + BinColumns * BinSize, Y1 = BinY0 + BinRows * BinSize;
   BinStart.assign(static_cast<std::size_t>(BinColumns) * BinRows + 1, 0);
-  if (Points.size() > std::numeric_limits<std::uint32_t>::max() / 2)
-    throw std::length_error("too many patches for one picture");
 
   // Calls Each(bin, triangle) for every bin a triangle's bounding box
   // meets, for the triangles that cover some area and meet the region.
@@ -144,7 +160,7 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
               continue;
             if ((P1->X - P0->X) * (P2->Y - P0->Y) - (P1->Y - P0->Y) * (P2->X - P0->X) == 0)
               continue;
-            const auto Index = [](double Value, double Origin, int Count) {
+            const auto Index = [this](double Value, double Origin, int Count) {
               return static_cast<int>(std::clamp(std::floor((Value - Origin) / BinSize), 0.0,
                                                  static_cast<double>(Count - 1)));
             };

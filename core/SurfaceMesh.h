@@ -121,7 +121,8 @@ private:
   double DepthScale = 1;
   double DepthTolerance = 0;
 
-  // Bins of BinSize x BinSize pixels over the raster and a margin; each
+  // Bins of BinSize x BinSize pixels over the raster and a margin (the size
+  // follows the triangles' size, see SortIntoBins); each
   // holds the triangles whose bounding boxes meet it (BinStart[k] ...
   // BinStart[k + 1] in BinEntries), nearest first by their nearest corner,
   // so that a query stops at the first triangle wholly behind its segment.
@@ -131,7 +132,7 @@ private:
     float Nearest; // rounded towards the viewer
     std::uint32_t Triangle;
   };
-  static constexpr double BinSize = 4;
+  double BinSize = 4;
   double BinX0 = 0, BinY0 = 0;
   int BinColumns = 0, BinRows = 0;
   std::vector<std::uint32_t> BinStart;
