@@ -13,8 +13,8 @@
 
 namespace {
 
-void ChangeView(benchmark::State& State) {
-  Application().CreateForm(Control_Panel);
+// Angle changes after a Start, each with its repaint.
+void AngleChanges(benchmark::State& State) {
   Control_Panel->Construction();
   QApplication::processEvents();
   for (auto _ : State) {
@@ -22,6 +22,11 @@ void ChangeView(benchmark::State& State) {
     QApplication::processEvents();
   }
   Application().DestroyForms();
+}
+
+void ChangeView(benchmark::State& State) {
+  Application().CreateForm(Control_Panel);
+  AngleChanges(State);
 }
 BENCHMARK(ChangeView)->Unit(benchmark::kMicrosecond);
 
@@ -31,13 +36,7 @@ void ChangeViewCup(benchmark::State& State, TPictureStyle Style) {
   Application().CreateForm(Control_Panel);
   Control_Panel->OpenSurface(QStringLiteral(QUILLMESH_SOURCE_DIR "/examples/cup.bpt"));
   Draw3D->PictureOptions.Style = Style;
-  Control_Panel->Construction();
-  QApplication::processEvents();
-  for (auto _ : State) {
-    Control_Panel->ChangeView();
-    QApplication::processEvents();
-  }
-  Application().DestroyForms();
+  AngleChanges(State);
 }
 BENCHMARK_CAPTURE(ChangeViewCup, Wire, TPictureStyle::Wire)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ChangeViewCup, Hidden, TPictureStyle::Hidden)->Unit(benchmark::kMicrosecond);

@@ -17,8 +17,8 @@ std::uint8_t Lit(std::uint8_t Full, double Light) {
 
 } // namespace
 
-TShadeColour ShadeOf(bool Front, double Cosine) {
-  const TShadeColour Full = Front ? FrontColour : BackColour;
+TRgb8 ShadeOf(bool Front, double Cosine) {
+  const TRgb8 Full = Front ? FrontColour : BackColour;
   const double Light = AmbientLight + (1 - AmbientLight) * std::clamp(Cosine, 0.0, 1.0);
   return {Lit(Full.R, Light), Lit(Full.G, Light), Lit(Full.B, Light)};
 }
@@ -108,7 +108,7 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TControlNet> Patches
         continue;
       const TControlNet& Net = Patches[Work.Patch[K] & ~BackSide];
       const double Cosine = std::fabs(FacingCosine(Net, Work.U[K], Work.V[K], Mesh.Toward()));
-      const TShadeColour C = ShadeOf((Work.Patch[K] & BackSide) == 0, Cosine);
+      const TRgb8 C = ShadeOf((Work.Patch[K] & BackSide) == 0, Cosine);
       Row[3 * I] = C.B;
       Row[3 * I + 1] = C.G;
       Row[3 * I + 2] = C.R;

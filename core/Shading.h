@@ -7,6 +7,7 @@
 
 #include "ControlNet.h"
 #include "Raster.h"
+#include "SurfacePicture.h"
 
 #include <cstdint>
 #include <span>
@@ -15,16 +16,13 @@
 class TSurfaceMesh;
 
 // Full-light colours of the two sides, and the share of ambient light.
-struct TShadeColour {
-  std::uint8_t R, G, B;
-};
-inline constexpr TShadeColour FrontColour{205, 217, 232};
-inline constexpr TShadeColour BackColour{242, 222, 190};
+inline constexpr TRgb8 FrontColour{205, 217, 232};
+inline constexpr TRgb8 BackColour{242, 222, 190};
 inline constexpr double AmbientLight = 0.4;
 
 // The colour of a side lit at the given cosine between its normal and the
 // direction towards the viewer (0 ... 1).
-TShadeColour ShadeOf(bool Front, double Cosine);
+TRgb8 ShadeOf(bool Front, double Cosine);
 
 // Reusable depth and surface-point buffers.
 struct TShadingBuffers {

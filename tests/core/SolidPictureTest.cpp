@@ -297,13 +297,13 @@ TEST_F(SolidPictureTest, TheLitSurfaceHasTheColourItsNormalGives) {
     const TPatchSet Set = {Up ? FlatPatch(C00, C01, C10) : FlatPatch(C00, C10, C01)};
     StartPicture(View, {-300, 300, -200, 20, 30}, Set, {TPictureStyle::Shaded, false});
     const TPair Centre = View.ToPlane({5, 5, 0}); // between the curves
-    const TShadeColour Expected = ShadeOf(Up, Cosine);
+    const TRgb8 Expected = ShadeOf(Up, Cosine);
     EXPECT_EQ(PixelAt(View, RoundToInt32(Centre.first), RoundToInt32(Centre.second)),
               (TRgb{Expected.R, Expected.G, Expected.B}));
     EXPECT_EQ(PixelAt(View, 5, 5), (TRgb{255, 255, 255})); // not covered
   }
   // Lit from the viewer: full light where the normal points at it.
-  const TShadeColour Full = ShadeOf(true, 1);
+  const TRgb8 Full = ShadeOf(true, 1);
   EXPECT_EQ(Full.R, FrontColour.R);
   EXPECT_EQ(Full.B, FrontColour.B);
   EXPECT_LT(ShadeOf(false, 0).R, BackColour.R);
