@@ -120,7 +120,7 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   BinX0 = BinY0 = -2;
   if (Points.size() > std::numeric_limits<std::uint32_t>::max() / 2)
     throw std::length_error("too many patches for one picture");
-  // Bins about twice a triangle's size: a short segment then meets a few
+  // Bins about four times a triangle's size: a short segment then meets a few
   // triangles of each sheet over it, however many patches the set has.
   double Sides = 0;
   std::size_t Counted = 0;
@@ -135,7 +135,7 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
     Sides += std::max(std::fabs(Q.X - P.X), std::fabs(Q.Y - P.Y));
     ++Counted;
   }
-  BinSize = std::clamp(Counted > 0 ? 2 * Sides / static_cast<double>(Counted) : 8.0, 0.5, 8.0);
+  BinSize = std::clamp(Counted > 0 ? 4 * Sides / static_cast<double>(Counted) : 8.0, 0.5, 8.0);
   BinColumns = static_cast<int>(std::ceil((Width + 4) / BinSize));
   BinRows = static_cast<int>(std::ceil((Height + 4) / BinSize));
   const double X1 = BinX0 + BinColumns * BinSize, Y1 = BinY0 + BinRows * BinSize;
