@@ -99,7 +99,7 @@ void DrawSurface(TView3D& View, std::span<const TControlNet> Patches, double Alf
                         const TGridLine* OnMesh) {
                       Solid.Line(View, Points, Count, Colour, Pen, OnMesh);
                     });
-    Solid.Finish(View);
+    Solid.Outline(View);
   }
 
   View.PictureDone(Alfa, Beta);
