@@ -52,10 +52,14 @@ std::string OutwardDecimal(double Value, bool Up) {
   auto Mantissa = static_cast<std::int64_t>(Up ? std::ceil(Scaled) : std::floor(Scaled));
   // The scaling above rounds; the text is checked against the value and
   // moved by one unit in the last digit where it fell on the wrong side.
+  // Outward of a value within a unit of the last digit of the double
+  // range's end there is no decimal the fields can read: an overflow.
   for (;;) {
     const std::string Text = DecimalText(Mantissa, Exponent);
-    const double Back = ParseReal(Text).value_or(Up ? -HUGE_VAL : HUGE_VAL);
-    if (Up ? Back >= Value : Back <= Value)
+    const std::optional<double> Back = ParseReal(Text);
+    if (!Back)
+      RaiseFloatError(TFloatFault::Overflow);
+    if (Up ? *Back >= Value : *Back <= Value)
       return Text;
     Mantissa += Up ? 1 : -1;
   }

@@ -1,5 +1,9 @@
 #include "PatchFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "NumberText.h"
 
 #include <algorithm>
@@ -230,25 +234,39 @@ TPatchSet ReadPatchFile(const std::string& Path) {
   auto Fail = [&](const std::string& Reason) -> TPatchSet {
     throw EPatchFileError(Path + ":1: " + Reason);
   };
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> File(std::fopen(Path.c_str(), "rb"),
-                                                       std::fclose);
-  if (!File)
+  // Opened without waiting (a FIFO would block until someone writes to
+  // it) and checked to be a regular file before anything is read: a
+  // folder, a FIFO or a device is refused at once.
+  const int Descriptor = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (Descriptor < 0)
     return Fail(std::string("cannot open: ") + std::strerror(errno));
+  struct TClose {
+    int Descriptor;
+    ~TClose() { ::close(Descriptor); }
+  } Closer{Descriptor};
+  struct stat Status {};
+  if (::fstat(Descriptor, &Status) != 0)
+    return Fail(std::string("cannot open: ") + std::strerror(errno));
+  if (!S_ISREG(Status.st_mode))
+    return Fail(S_ISDIR(Status.st_mode) ? "a folder, not a patch file" : "not a regular file");
+  if (static_cast<std::uintmax_t>(Status.st_size) > TPatchFileLimits::MaxBytes)
+    return Fail("larger than the limit of " + std::to_string(TPatchFileLimits::MaxBytes >> 20) +
+                " MiB");
   std::string Text;
   char Buffer[1 << 16];
   for (;;) {
-    const std::size_t Got = std::fread(Buffer, 1, sizeof Buffer, File.get());
-    if (Got > 0) {
-      if (Text.size() + Got > TPatchFileLimits::MaxBytes)
-        return Fail("larger than the limit of " +
-                    std::to_string(TPatchFileLimits::MaxBytes >> 20) + " MiB");
-      Text.append(Buffer, Got);
+    const ssize_t Got = ::read(Descriptor, Buffer, sizeof Buffer);
+    if (Got < 0) {
+      if (errno == EINTR)
+        continue;
+      return Fail(std::string("cannot read: ") + std::strerror(errno));
     }
-    if (Got < sizeof Buffer) {
-      if (std::ferror(File.get()))
-        return Fail(std::string("cannot read: ") + std::strerror(errno));
+    if (Got == 0)
       break;
-    }
+    if (Text.size() + static_cast<std::size_t>(Got) > TPatchFileLimits::MaxBytes)
+      return Fail("larger than the limit of " +
+                  std::to_string(TPatchFileLimits::MaxBytes >> 20) + " MiB");
+    Text.append(Buffer, static_cast<std::size_t>(Got));
   }
   return ParsePatchText(Text, Path);
 }

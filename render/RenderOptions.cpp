@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 
 const char* const RenderUsage =
@@ -24,14 +25,27 @@ const char* const RenderUsage =
     "  --no-net    leave out the control nets\n"
     "  --help      print this and exit;  --version  print the version and exit\n";
 
+// Frame k is at From + k Step while that is not past To. Floating point
+// addition is monotonic, so the last frame lies next to (To - From) / Step
+// and is found by a step or two from there. The parser has made sure that
+// the step changes the angle and that the count is bounded.
+std::size_t TSweep::Count() const {
+  const auto Past = [this](double K) {
+    const double Value = From + K * Step;
+    return Step > 0 ? Value > To : Value < To;
+  };
+  double Last = std::floor((To - From) / Step);
+  while (Last >= 0 && Past(Last))
+    --Last;
+  while (!Past(Last + 1))
+    ++Last;
+  return static_cast<std::size_t>(Last + 1);
+}
+
 std::vector<double> TSweep::Values() const {
-  std::vector<double> Result;
-  for (std::size_t K = 0;; ++K) {
-    const double Value = From + static_cast<double>(K) * Step;
-    if (Step > 0 ? Value > To : Value < To)
-      break;
-    Result.push_back(Value);
-  }
+  std::vector<double> Result(Count());
+  for (std::size_t K = 0; K < Result.size(); ++K)
+    Result[K] = From + static_cast<double>(K) * Step;
   return Result;
 }
 
@@ -91,6 +105,13 @@ std::optional<TSweep> ParseSweep(const std::string& Name, const std::string& Tex
   }
   if ((Sweep.To - Sweep.From) * Sweep.Step < 0) {
     Error = "option '" + Name + "': STEP " + Text.substr(Second + 1) + " moves away from TO";
+    return std::nullopt;
+  }
+  // A step so small that adding it leaves an angle as it was would never
+  // reach TO.
+  if (Sweep.From + Sweep.Step == Sweep.From || Sweep.To + Sweep.Step == Sweep.To) {
+    Error = "option '" + Name + "': STEP " + Text.substr(Second + 1) +
+            " is too small to change the angle";
     return std::nullopt;
   }
   if ((Sweep.To - Sweep.From) / Sweep.Step >= static_cast<double>(MaxFrames)) {
@@ -154,6 +175,7 @@ std::optional<TFramePattern> ParseFramePattern(const std::string& Text, std::str
 std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>& Arguments,
                                                  std::string& Error) {
   TRenderOptions Options;
+  std::vector<std::string> Given;
   bool HaveOutput = false;
   bool EdgeGiven = false;
   for (std::size_t I = 0; I < Arguments.size(); ++I) {
@@ -163,6 +185,14 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
         Name.rfind("--", 0) == 0 && Equals != std::string::npos) {
       Value = Name.substr(Equals + 1);
       Name.resize(Equals);
+    }
+    // Each option once: a script that says --alfa twice has a mistake in it.
+    if (Name.rfind("--", 0) == 0) {
+      if (std::find(Given.begin(), Given.end(), Name) != Given.end()) {
+        Error = "option '" + Name + "' given twice";
+        return std::nullopt;
+      }
+      Given.push_back(Name);
     }
     if (Name == "--help" && !Value) {
       Options.Help = true;
@@ -198,6 +228,10 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
         return std::nullopt;
       }
       Value = Arguments[++I];
+    }
+    if (Value->empty()) {
+      Error = "option '" + Name + "' needs a value, not an empty text";
+      return std::nullopt;
     }
     const bool Angle = Name == "--alfa" || Name == "--beta";
     if (Angle && Value->find(':') != std::string::npos) {
@@ -246,8 +280,8 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
     Options.Frames = ParseFramePattern(Options.Output, Error);
     if (!Options.Frames)
       return std::nullopt;
-    const double Count = static_cast<double>(Options.AlfaSweep ? Options.AlfaSweep->Values().size() : 1) *
-                         static_cast<double>(Options.BetaSweep ? Options.BetaSweep->Values().size() : 1);
+    const double Count = static_cast<double>(Options.AlfaSweep ? Options.AlfaSweep->Count() : 1) *
+                         static_cast<double>(Options.BetaSweep ? Options.BetaSweep->Count() : 1);
     if (Count > static_cast<double>(MaxFrames)) {
       Error = "more than " + std::to_string(MaxFrames) + " frames";
       return std::nullopt;

@@ -11,6 +11,8 @@
 // An angle swept over frames: frame k at From + k x Step, while not past To.
 struct TSweep {
   double From = 0, To = 0, Step = 1;
+  // How many frames: computed, not counted by making them.
+  std::size_t Count() const;
   std::vector<double> Values() const;
 };
 

@@ -86,4 +86,24 @@ TEST(Fit, APointGetsASmallWindowAndBadAnglesFault) {
   EXPECT_EQ(FaultOf([&] { FitWindow(Point, 20, 30); }), TFloatFault::Overflow);
 }
 
+// Fitting ends for every finite coordinate: a window whose outward edge
+// has no decimal within the double range is an overflow, not a search
+// without end.
+TEST(Fit, FittingEndsAtTheEdgesOfTheDoubleRange) {
+  EXPECT_EQ(FaultOf([] { OutwardDecimal(1.7976931348623157e308, true); }), TFloatFault::Overflow);
+  EXPECT_EQ(FaultOf([] { OutwardDecimal(-1.7976931348623157e308, false); }), TFloatFault::Overflow);
+  for (const double Coordinate : {1.4e308, -1.4e308, 1.7976931348623157e308, 2.2250738585072014e-308}) {
+    TPatchSet Set(1);
+    for (auto& Row : Set[0])
+      for (auto& C : Row)
+        C = {Coordinate, Coordinate, Coordinate};
+    try {
+      const TFittedWindow Window = FitWindow(Set, 20, 30);
+      EXPECT_LT(*ParseReal(Window.X1), *ParseReal(Window.X2)) << Coordinate;
+    } catch (const EFloatError& Fault) {
+      EXPECT_EQ(Fault.Fault(), TFloatFault::Overflow) << Coordinate;
+    }
+  }
+}
+
 } // namespace

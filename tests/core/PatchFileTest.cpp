@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -150,6 +151,28 @@ TEST(PatchFile, UnreadableFilesAreReportedAtLineOne) {
       },
       EPatchFileError);
   EXPECT_THROW(ReadPatchFile(std::filesystem::temp_directory_path().string()), EPatchFileError);
+}
+
+// Only regular files are read: a FIFO no one writes to, a folder or a
+// device is refused at once, before any reading (which would wait, or go
+// on to the size limit).
+TEST(PatchFile, OnlyRegularFilesAreRead) {
+  const std::filesystem::path Fifo = std::filesystem::temp_directory_path() / "quillmesh-test-fifo";
+  std::filesystem::remove(Fifo);
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  const std::pair<std::string, std::string> Cases[] = {
+      {Fifo.string(), "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {std::filesystem::temp_directory_path().string(), "a folder, not a patch file"}};
+  for (const auto& [Path, Reason] : Cases) {
+    try {
+      ReadPatchFile(Path);
+      ADD_FAILURE() << Path << " was read";
+    } catch (const EPatchFileError& Error) {
+      EXPECT_EQ(std::string(Error.what()), Path + ":1: " + Reason);
+    }
+  }
+  std::filesystem::remove(Fifo);
 }
 
 } // namespace

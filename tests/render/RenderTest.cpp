@@ -100,6 +100,10 @@ TEST_F(RenderTest, UsageErrors) {
       {QStringLiteral("--output")},
       {QStringLiteral("--style"), QStringLiteral("solid"), QStringLiteral("--output"), File("u.png")},
       {QStringLiteral("--no-net=yes"), QStringLiteral("--output"), File("u.png")},
+      {QStringLiteral("--net"), QString(), QStringLiteral("--output"), File("u.png")},
+      {QStringLiteral("--output"), QString()},
+      {QStringLiteral("--alfa=1"), QStringLiteral("--alfa"), QStringLiteral("2"), QStringLiteral("--output"), File("u.png")},
+      {QStringLiteral("--output"), File("u.png"), QStringLiteral("--output"), File("v.png")},
   };
   for (const QStringList& Arguments : Cases) {
     SCOPED_TRACE(Arguments.join(QLatin1Char(' ')).toStdString());
@@ -110,6 +114,23 @@ TEST_F(RenderTest, UsageErrors) {
     EXPECT_TRUE(Run.Out.isEmpty());
   }
   EXPECT_FALSE(QFile::exists(File("u.png")));
+}
+
+TEST_F(RenderTest, UsageErrorsNameTheOption) {
+  const std::pair<QStringList, const char*> Cases[] = {
+      {{QStringLiteral("--net"), QString(), QStringLiteral("--output"), File("u.png")},
+       "option '--net' needs a value, not an empty text"},
+      {{QStringLiteral("--beta"), QStringLiteral("5"), QStringLiteral("--beta=6"), QStringLiteral("--output"), File("u.png")},
+       "option '--beta' given twice"},
+      // Frames are counted, not made: a step too small to change the angle
+      // is refused at once instead of filling the memory.
+      {{QStringLiteral("--alfa"), QStringLiteral("1e16:1e16:1e-10"), QStringLiteral("--output"), File("f%d.png")},
+       "option '--alfa': STEP 1e-10 is too small to change the angle"}};
+  for (const auto& [Arguments, Message] : Cases) {
+    const TRun Run = Render(Arguments);
+    EXPECT_EQ(Run.Code, 2);
+    EXPECT_EQ(Run.Err, QStringLiteral("quillmesh-render: %1 (try --help)\n").arg(QString::fromLatin1(Message)));
+  }
 }
 
 TEST_F(RenderTest, HelpPrintsTheUsage) {
