@@ -267,9 +267,15 @@ void TControl_Panel::AskForSurface() {
     OpenSurface(Path);
 }
 
+// The built-in surface with the window it starts with: a file's fitted
+// window may be far too small or large for it.
 void TControl_Panel::UseBuiltInSurface() {
   Surface.clear();
   Draw3D->SetCaption(ViewCaption);
+  EditX1->SetText(QStringLiteral("-300"));
+  EditX2->SetText(QStringLiteral("300"));
+  EditY1->SetText(QStringLiteral("-200"));
+  SetY2();
   Construction();
 }
 

@@ -47,7 +47,8 @@ public:
   void OpenSurface(const QString& Path);
   // Asks for a patch file and opens it.
   void AskForSurface();
-  // Back to the built-in surface, drawn as Start does.
+  // Back to the built-in surface and the start-up window (-300, 300,
+  // -200) in the fields, drawn as Start does.
   void UseBuiltInSurface();
   // The patches of the opened file; empty while the built-in surface is
   // current.

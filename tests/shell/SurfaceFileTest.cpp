@@ -131,9 +131,11 @@ TEST_F(SurfaceFileTest, BuiltInSurfaceGoesBack) {
   Builtin->trigger();
   EXPECT_EQ(Draw3D->Caption(), Plain);
   EXPECT_TRUE(Control_Panel->OpenedSurface().empty());
-  EXPECT_EQ(Shown(), ReferencePicture(20, 30, TextToReal(Control_Panel->EditX1->text().toStdString()),
-                                      TextToReal(Control_Panel->EditX2->text().toStdString()),
-                                      TextToReal(Control_Panel->EditY1->text().toStdString())));
+  // With the start-up window: the pillow's fitted one would show it small.
+  EXPECT_EQ(Control_Panel->EditX1->text(), QStringLiteral("-300"));
+  EXPECT_EQ(Control_Panel->EditX2->text(), QStringLiteral("300"));
+  EXPECT_EQ(Control_Panel->EditY1->text(), QStringLiteral("-200"));
+  EXPECT_EQ(Shown(), ReferencePicture(20, 30));
 }
 
 } // namespace
