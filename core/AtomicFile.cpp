@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "QuotedText.h"
+
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -12,7 +14,8 @@
 namespace {
 
 [[noreturn]] void Fail(const std::string& Path, int Error) {
-  throw std::runtime_error("cannot write '" + Path + "': " + std::strerror(Error));
+  throw std::runtime_error("cannot write " + QuotedText(Path, std::string::npos) + ": " +
+                           std::strerror(Error));
 }
 
 // The permissions a file made by open(..., 0666) would get.

@@ -1,5 +1,7 @@
 #include "PatchFile.h"
 
+#include "QuotedText.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,7 +50,8 @@ public:
 
   [[noreturn]] void Fail(const std::string& Reason) const { FailAt(Number, Reason); }
   [[noreturn]] void FailAt(std::size_t Line, const std::string& Reason) const {
-    throw EPatchFileError(FileName + ":" + std::to_string(Line == 0 ? 1 : Line) + ": " + Reason);
+    throw EPatchFileError(EscapedText(FileName) + ":" + std::to_string(Line == 0 ? 1 : Line) + ": " +
+                          Reason);
   }
 
 private:
@@ -109,10 +112,6 @@ std::optional<double> ParseCoordinate(std::string_view Field) {
   return ParseReal(Field);
 }
 
-std::string Quoted(std::string_view Field) {
-  constexpr std::size_t Shown = 20;
-  return "'" + std::string(Field.substr(0, Shown)) + (Field.size() > Shown ? "...'" : "'");
-}
 
 // A decimal integer of digits only. Values above Limit read as Limit + 1:
 // they are refused either way, and nothing is allocated for them.
@@ -167,7 +166,7 @@ TPatchSet ParsePatchText(std::string_view Text, const std::string& Name) {
   // A NUL byte anywhere: not text. Reported at its line.
   if (const std::size_t Nul = Text.find('\0'); Nul != std::string_view::npos)
     throw EPatchFileError(
-        Name + ":" +
+        EscapedText(Name) + ":" +
         std::to_string(1 + std::count(Text.begin(), Text.begin() + static_cast<long>(Nul), '\n')) +
         ": not a text file (it holds a NUL byte)");
   TLines Lines(Text, Name);
@@ -187,7 +186,7 @@ TPatchSet ParsePatchText(std::string_view Text, const std::string& Name) {
     for (std::size_t K = 0; K < 16; ++K) {
       std::size_t Value = 0;
       if (!ParseCount(Fields[K], TPatchFileLimits::MaxVertices, Value))
-        Lines.Fail(Quoted(Fields[K]) + " is not a vertex number");
+        Lines.Fail(QuotedText(Fields[K]) + " is not a vertex number");
       Patch[K] = static_cast<std::uint32_t>(Value);
     }
     PatchLines.push_back(Lines.LineNumber());
@@ -204,7 +203,7 @@ TPatchSet ParsePatchText(std::string_view Text, const std::string& Name) {
     for (std::size_t K = 0; K < 3; ++K) {
       const auto Parsed = ParseCoordinate(Coordinates[K]);
       if (!Parsed)
-        Lines.Fail(Quoted(Coordinates[K]) + (IsRealText(Coordinates[K])
+        Lines.Fail(QuotedText(Coordinates[K]) + (IsRealText(Coordinates[K])
                                                  ? " is beyond the range of a double"
                                                  : " is not a number"));
       Value[K] = *Parsed;
@@ -232,7 +231,7 @@ TPatchSet ParsePatchText(std::string_view Text, const std::string& Name) {
 
 TPatchSet ReadPatchFile(const std::string& Path) {
   auto Fail = [&](const std::string& Reason) -> TPatchSet {
-    throw EPatchFileError(Path + ":1: " + Reason);
+    throw EPatchFileError(EscapedText(Path) + ":1: " + Reason);
   };
   // Opened without waiting (a FIFO would block until someone writes to
   // it) and checked to be a regular file before anything is read: a

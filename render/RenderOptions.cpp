@@ -1,6 +1,7 @@
 #include "RenderOptions.h"
 
 #include "NumberText.h"
+#include "QuotedText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,7 +96,7 @@ std::optional<TSweep> ParseSweep(const std::string& Name, const std::string& Tex
     Parts[2] = ParseReal(Text.substr(Second + 1));
   }
   if (!Parts[0] || !Parts[1] || !Parts[2]) {
-    Error = "option '" + Name + "' needs a number or FROM:TO:STEP, not '" + Text + "'";
+    Error = "option '" + Name + "' needs a number or FROM:TO:STEP, not " + QuotedText(Text);
     return std::nullopt;
   }
   const TSweep Sweep{*Parts[0], *Parts[1], *Parts[2]};
@@ -155,7 +156,7 @@ std::optional<TFramePattern> ParseFramePattern(const std::string& Text, std::str
     for (; J < Text.size() && Text[J] >= '0' && Text[J] <= '9' && Width < 100; ++J)
       Width = Width * 10 + (Text[J] - '0');
     if (J >= Text.size() || (Text[J] != 'd' && Text[J] != 'i') || Width >= 100) {
-      Error = "output file '" + Text + "': a frame number is written as %d, %03d and the like";
+      Error = "output file " + QuotedText(Text, std::string::npos) + ": a frame number is written as %d, %03d and the like";
       return std::nullopt;
     }
     Pattern.Width = Width;
@@ -164,7 +165,7 @@ std::optional<TFramePattern> ParseFramePattern(const std::string& Text, std::str
     I = J;
   }
   if (Fields != 1) {
-    Error = "output file '" + Text + "' must hold one frame number field such as %03d";
+    Error = "output file " + QuotedText(Text, std::string::npos) + " must hold one frame number field such as %03d";
     return std::nullopt;
   }
   return Pattern;
@@ -189,7 +190,7 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
     // Each option once: a script that says --alfa twice has a mistake in it.
     if (Name.rfind("--", 0) == 0) {
       if (std::find(Given.begin(), Given.end(), Name) != Given.end()) {
-        Error = "option '" + Name + "' given twice";
+        Error = "option " + QuotedText(Name) + " given twice";
         return std::nullopt;
       }
       Given.push_back(Name);
@@ -219,7 +220,7 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
     if (Number != nullptr && Name != "--alfa" && Name != "--beta")
       EdgeGiven = true;
     if (Number == nullptr && Name != "--output" && Name != "--net" && Name != "--style") {
-      Error = "unknown option '" + Name + "'";
+      Error = "unknown option " + QuotedText(Name);
       return std::nullopt;
     }
     if (!Value) {
@@ -242,7 +243,7 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
     } else if (Number != nullptr) {
       const auto Parsed = ParseReal(*Value);
       if (!Parsed) {
-        Error = "option '" + Name + "' needs a number, not '" + *Value + "'";
+        Error = "option '" + Name + "' needs a number, not " + QuotedText(*Value);
         return std::nullopt;
       }
       *Number = *Parsed;
@@ -253,14 +254,14 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
     } else if (Name == "--style") {
       const auto Style = StyleNamed(*Value);
       if (!Style) {
-        Error = "option '--style' needs wire, hidden or shaded, not '" + *Value + "'";
+        Error = "option '--style' needs wire, hidden or shaded, not " + QuotedText(*Value);
         return std::nullopt;
       }
       Options.Picture.Style = *Style;
     } else {
       const auto Format = ImageFormatOf(*Value);
       if (!Format) {
-        Error = "output file '" + *Value + "' must end in .png, .ppm, .bmp, .svg or .pdf";
+        Error = "output file " + QuotedText(*Value, std::string::npos) + " must end in .png, .ppm, .bmp, .svg or .pdf";
         return std::nullopt;
       }
       Options.Output = *Value;

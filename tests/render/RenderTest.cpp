@@ -125,7 +125,10 @@ TEST_F(RenderTest, UsageErrorsNameTheOption) {
       // Frames are counted, not made: a step too small to change the angle
       // is refused at once instead of filling the memory.
       {{QStringLiteral("--alfa"), QStringLiteral("1e16:1e16:1e-10"), QStringLiteral("--output"), File("f%d.png")},
-       "option '--alfa': STEP 1e-10 is too small to change the angle"}};
+       "option '--alfa': STEP 1e-10 is too small to change the angle"},
+      // Outside text cannot reach the terminal as control characters.
+      {{QStringLiteral("--alfa"), QStringLiteral("\x1b[2J"), QStringLiteral("--output"), File("u.png")},
+       "option '--alfa' needs a number, not '\\x1b[2J'"}};
   for (const auto& [Arguments, Message] : Cases) {
     const TRun Run = Render(Arguments);
     EXPECT_EQ(Run.Code, 2);
