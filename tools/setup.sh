@@ -72,13 +72,14 @@ asan)
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz
   mkdir -p build-fuzz/artifacts
-  for target in number_text spin_text patch_file; do
+  for target in number_text spin_text patch_file patch_picture render_options; do
     corpus=$(mktemp -d)
     cp tests/fuzz/corpus/$target/* "$corpus"/
     echo "Fuzzing $target for ${QUILLMESH_FUZZ_SECONDS:-60} s"
     log=build-fuzz/artifacts/$target.log
     status=0
-    build-fuzz/tests/fuzz/fuzz_$target -max_total_time="${QUILLMESH_FUZZ_SECONDS:-60}" \
+    # A time budget per input as well: no input may take the program long.
+    build-fuzz/tests/fuzz/fuzz_$target -max_total_time="${QUILLMESH_FUZZ_SECONDS:-60}" -timeout=20 \
       -artifact_prefix=build-fuzz/artifacts/$target- -print_final_stats=1 \
       "$corpus" tests/fuzz/regressions/$target >"$log" 2>&1 || status=$?
     rm -rf "$corpus"
