@@ -5,9 +5,11 @@
 #include "ControlNet.h"
 #include "Graph3d_2005.h"
 #include "Fit.h"
+#include "FloatError.h"
 #include "NumberText.h"
 #include "PatchFile.h"
 #include "PictureFile.h"
+#include "QuotedText.h"
 #include "ViewCommands.h"
 
 #include <QClipboard>
@@ -246,9 +248,23 @@ void TControl_Panel::Exit() {
 }
 
 void TControl_Panel::OpenSurface(const QString& Path) {
-  // Everything that can fail comes before anything changes.
-  TPatchSet Opened = ReadPatchFile(QFile::encodeName(Path).toStdString());
-  const TFittedWindow Window = FitWindow(Opened, SpinEditAlfa->Value(), SpinEditBeta->Value());
+  // Everything that can fail comes before anything changes: reading,
+  // fitting, and a trial picture off screen (a set whose picture would
+  // fault is refused as a bad file).
+  const std::string File = QFile::encodeName(Path).toStdString();
+  TPatchSet Opened = ReadPatchFile(File);
+  TFittedWindow Window;
+  try {
+    Window = FitWindow(Opened, SpinEditAlfa->Value(), SpinEditBeta->Value());
+    TView3D Trial;
+    SetUpPictureView(Trial);
+    StartPicture(Trial,
+                 {TextToReal(Window.X1), TextToReal(Window.X2), TextToReal(Window.Y1),
+                  static_cast<double>(SpinEditAlfa->Value()), static_cast<double>(SpinEditBeta->Value())},
+                 Opened, Draw3D->PictureOptions);
+  } catch (const EFloatError& Fault) {
+    throw EPatchFileError(EscapedText(File) + ": " + Fault.what());
+  }
   Surface = std::move(Opened);
   SurfaceFolder = QFileInfo(Path).absolutePath();
   Draw3D->SetCaption(QFileInfo(Path).fileName() + QStringLiteral(" - ") + ViewCaption);

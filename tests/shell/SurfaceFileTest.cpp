@@ -84,6 +84,31 @@ TEST_F(SurfaceFileTest, ABadFileShowsWhereItIsWrongAndChangesNothing) {
   EXPECT_TRUE(Control_Panel->OpenedSurface().empty());
 }
 
+// A set whose fitted window is fine but whose picture overflows (the
+// window's top edge is beyond the double range) is refused whole.
+TEST_F(SurfaceFileTest, ASetWhosePictureWouldFaultIsRefusedAndChangesNothing) {
+  QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton);
+  const QImage Before = Shown();
+  QTemporaryDir Dir;
+  const QString Huge = Dir.filePath(QStringLiteral("huge.bpt"));
+  TPatchSet Set(1);
+  for (int I = 0; I < 4; ++I)
+    for (int J = 0; J < 4; ++J)
+      Set[0][I][J] = {(J - 1.5) * 3e307, (I - 1.5) * 3e307, 0};
+  const TFittedWindow Window = FitWindow(Set, 20, 30); // no fault here
+  EXPECT_LT(TextToReal(Window.X1), TextToReal(Window.X2));
+  QFile File(Huge);
+  ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+  File.write(QByteArray::fromStdString(WritePatchText(Set)));
+  File.close();
+  Drop(Draw3D, Huge);
+  EXPECT_EQ(Boxes.Texts(), QStringList{Huge + QStringLiteral(": Floating point overflow.")});
+  EXPECT_EQ(Shown(), Before);
+  EXPECT_EQ(Control_Panel->EditX1->text(), QStringLiteral("-300"));
+  EXPECT_EQ(Draw3D->Caption(), Plain);
+  EXPECT_TRUE(Control_Panel->OpenedSurface().empty());
+}
+
 TEST_F(SurfaceFileTest, DroppingOnEitherWindowOpens) {
   Drop(Control_Panel, Pillow);
   ExpectOpened(Pillow, QStringLiteral("pillow.bpt"));
