@@ -31,6 +31,8 @@ void TDraw3D::SetCanvasSize(int W, int H) {
 }
 
 void TDraw3D::PictureDone(double Alfa, double Beta) {
+  ShownInputs = TStartInputs{X1, X2, Y1, Alfa, Beta};
+  ShownOptions = PictureOptions;
   Image->Repaint();
   static const char* const Styles[] = {"wireframe", "hidden lines removed", "shaded"};
   Image->setAccessibleDescription(

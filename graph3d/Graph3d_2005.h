@@ -6,6 +6,9 @@
 #include "Forms.h"
 #include "Image.h"
 #include "PictureStyle.h"
+#include "StartPicture.h"
+
+#include <optional>
 #include "View3D.h"
 
 class TDraw3D : public TForm, public TView3D {
@@ -18,6 +21,13 @@ public:
   // How the view's pictures show the surface: the style and whether the
   // control nets are drawn. Every picture in this view uses them.
   TPictureOptions PictureOptions;
+
+  // What the last complete picture was drawn from (its window's edges,
+  // angles and options): saving it as lines draws it again from these,
+  // whatever has been typed into the fields since. Nothing before the
+  // first picture.
+  std::optional<TStartInputs> ShownInputs;
+  TPictureOptions ShownOptions;
 
   // Sizes the raster and the image control that shows it.
   void SetCanvasSize(int W, int H) override;

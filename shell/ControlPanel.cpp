@@ -318,15 +318,15 @@ void TControl_Panel::SavePicture(QString Path, const QString& Extension) {
   const TImageFormat Format = *ImageFormatOf(File);
   if (IsRasterFormat(Format)) {
     WriteImageFile(Draw3D->Bitmap, File, Format);
-  } else if (!Drawn) {
+  } else if (!Draw3D->ShownInputs) {
     WriteVectorFile({}, File, Format);
   } else {
-    // The same picture again, as lines: what the renderer writes for this
-    // surface, these angles and this window.
+    // The picture on screen again, as lines: what the renderer writes for
+    // this surface and the inputs that picture was drawn from.
     TView3D Lines;
     SetUpPictureView(Lines);
-    WritePictureFile(Lines, {Draw3D->X1, Draw3D->X2, Draw3D->Y1, Alfa, Beta}, CurrentPatches(),
-                     File, Format, Draw3D->PictureOptions);
+    WritePictureFile(Lines, *Draw3D->ShownInputs, CurrentPatches(), File, Format,
+                     Draw3D->ShownOptions);
   }
 }
 

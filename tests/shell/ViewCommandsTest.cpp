@@ -91,6 +91,23 @@ TEST_F(ViewCommandsTest, SavedRastersHoldTheShownRasterAndVectorsWhatTheRenderer
   EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
+// A window field left without Start changes the fields, not the picture on
+// screen: the saved lines are those of the picture shown.
+TEST_F(ViewCommandsTest, ASavedVectorFileIsThePictureOnScreenWhateverWasTypedSince) {
+  Start();
+  Control_Panel->EditX1->setFocus();
+  Control_Panel->EditX1->selectAll();
+  QTest::keyClicks(Control_Panel->EditX1, QStringLiteral("-100"));
+  QTest::keyClick(Control_Panel->EditX1, Qt::Key_Tab);
+  ASSERT_EQ(Draw3D->X1, -100); // the top edge was computed from it
+  Control_Panel->SavePicture(File("t.svg"));
+  TView3D View;
+  SetUpPictureView(View);
+  WritePictureFile(View, {-300, 300, -200, 20, 30}, BuiltInPatchSet(), File("ref.svg").toStdString(),
+                   TImageFormat::Svg);
+  EXPECT_EQ(ReadBytes(File("t.svg")), ReadBytes(File("ref.svg")));
+}
+
 TEST_F(ViewCommandsTest, BeforeThePictureSavingWritesWhiteAndFailuresAreShown) {
   Control_Panel->SavePicture(File("w.ppm"));
   QImage White(500, 505, QImage::Format_RGB888);
