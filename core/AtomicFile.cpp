@@ -18,33 +18,57 @@ namespace {
                            std::strerror(Error));
 }
 
-// The permissions a file made by open(..., 0666) would get.
-mode_t DefaultMode() {
-  const mode_t Mask = umask(0);
-  umask(Mask);
-  return 0666 & ~Mask;
+// Where writing to Path must go: the file a symbolic link (or a chain of
+// them) points to, so that the link stays a link; Path itself otherwise.
+std::string Resolved(const std::string& Path) {
+  std::string Target = Path;
+  for (int Hops = 0; Hops < 40; ++Hops) {
+    struct stat Status {};
+    if (lstat(Target.c_str(), &Status) != 0 || !S_ISLNK(Status.st_mode))
+      return Target;
+    std::vector<char> Link(static_cast<std::size_t>(Status.st_size > 0 ? Status.st_size : 255) + 1);
+    const ssize_t Length = readlink(Target.c_str(), Link.data(), Link.size());
+    if (Length < 0 || static_cast<std::size_t>(Length) >= Link.size())
+      return Target;
+    const std::string Next(Link.data(), static_cast<std::size_t>(Length));
+    const auto Slash = Target.find_last_of('/');
+    // A relative link is relative to the folder that holds it.
+    Target = Next.front() == '/' || Slash == std::string::npos ? Next
+                                                                : Target.substr(0, Slash + 1) + Next;
+  }
+  return Target;
 }
 
 } // namespace
 
-void WriteFileAtomically(const std::string& Path, std::string_view Bytes) {
+void WriteFileAtomically(const std::string& RequestedPath, std::string_view Bytes) {
+  const std::string Path = Resolved(RequestedPath);
   // The temporary file sits beside the target (a rename within one file
-  // system is atomic), hidden, with a unique suffix.
+  // system is atomic), hidden, with a unique name. It is made with mode
+  // 0666, which the process's umask narrows as for any new file; a file
+  // it replaces keeps its own permission bits.
   const auto Slash = Path.find_last_of('/');
   const std::string Folder = Slash == std::string::npos ? std::string() : Path.substr(0, Slash + 1);
   const std::string Name = Slash == std::string::npos ? Path : Path.substr(Slash + 1);
-  std::string Template = Folder + "." + Name + ".XXXXXX";
-  std::vector<char> Buffer(Template.begin(), Template.end());
-  Buffer.push_back('\0');
-  const int File = mkstemp(Buffer.data());
+  struct stat Old {};
+  const bool Replacing = stat(Path.c_str(), &Old) == 0;
+  static unsigned Counter = 0;
+  std::string Temporary;
+  int File = -1;
+  for (int Try = 0; File < 0 && Try < 100; ++Try) {
+    Temporary = Folder + "." + Name + "." + std::to_string(getpid()) + "." +
+                std::to_string(++Counter) + ".tmp";
+    File = open(Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (File < 0 && errno != EEXIST)
+      Fail(RequestedPath, errno);
+  }
   if (File < 0)
-    Fail(Path, errno);
-  const std::string Temporary(Buffer.data());
+    Fail(RequestedPath, EEXIST);
 
   auto Abandon = [&](int Error) {
     close(File);
     unlink(Temporary.c_str());
-    Fail(Path, Error);
+    Fail(RequestedPath, Error);
   };
   const char* Data = Bytes.data();
   std::size_t Left = Bytes.size();
@@ -58,16 +82,25 @@ void WriteFileAtomically(const std::string& Path, std::string_view Bytes) {
     Data += Written;
     Left -= static_cast<std::size_t>(Written);
   }
-  if (fchmod(File, DefaultMode()) != 0)
+  if (Replacing && fchmod(File, Old.st_mode & 07777) != 0)
+    Abandon(errno);
+  // On the disk before it takes the target's name.
+  if (fsync(File) != 0)
     Abandon(errno);
   if (close(File) != 0) {
     const int Error = errno;
     unlink(Temporary.c_str());
-    Fail(Path, Error);
+    Fail(RequestedPath, Error);
   }
   if (rename(Temporary.c_str(), Path.c_str()) != 0) {
     const int Error = errno;
     unlink(Temporary.c_str());
-    Fail(Path, Error);
+    Fail(RequestedPath, Error);
+  }
+  // And the new name on the disk too.
+  const int Directory = open(Folder.empty() ? "." : Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Directory >= 0) {
+    fsync(Directory);
+    close(Directory);
   }
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +136,28 @@ TEST_F(AtomicFileTest, WritesWholeFilesAndLeavesNothingElse) {
   EXPECT_EQ(ReadFile(Target), "second, longer");
   EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 1);
   EXPECT_EQ(fs::status(Target).permissions() & fs::perms::owner_read, fs::perms::owner_read);
+}
+
+TEST_F(AtomicFileTest, AReplacedFileKeepsItsPermissionsAndALinkStaysALink) {
+  const fs::path Target = Folder / "shared.svg";
+  WriteFileAtomically(Target.string(), "first");
+  // A new file gets what the umask leaves of 0666, as any new file does.
+  const mode_t Mask = umask(022);
+  umask(Mask);
+  EXPECT_EQ(static_cast<mode_t>(fs::status(Target).permissions()), 0666 & ~Mask);
+  fs::permissions(Target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  WriteFileAtomically(Target.string(), "second");
+  EXPECT_EQ(fs::status(Target).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  // Through a relative link, and a link to that link.
+  fs::create_symlink("shared.svg", Folder / "link.svg");
+  fs::create_symlink(Folder / "link.svg", Folder / "link2.svg");
+  WriteFileAtomically((Folder / "link2.svg").string(), "third");
+  EXPECT_TRUE(fs::is_symlink(Folder / "link.svg"));
+  EXPECT_TRUE(fs::is_symlink(Folder / "link2.svg"));
+  EXPECT_EQ(ReadFile(Target), "third");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 3);
 }
 
 TEST_F(AtomicFileTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
