@@ -40,9 +40,10 @@ struct TSpan {
   double From, To;
 };
 
-// A grid cell of one patch. A line that lies in it (the outline) is not
-// hidden by the triangles of this cell and of its eight neighbours: near a
-// fold the mesh's chords lie a little off the true surface.
+// A grid cell of one patch. A line that lies on the mesh there (a curve's
+// segment, a piece of the outline) is not hidden by the triangles of this
+// cell and of its eight neighbours: only a fold of the mesh within a cell
+// could hide it, and near a fold the chords lie a little off the surface.
 struct TCell {
   std::size_t Patch;
   int A, B;
@@ -58,8 +59,8 @@ struct TGridLine {
   TCell CellOf(int K) const { return ConstantU ? TCell{Patch, Fixed, K} : TCell{Patch, K, Fixed}; }
 };
 
-// One caller's working state for queries of a mesh: queries from several
-// threads each use their own.
+// A caller's working state for queries of a mesh, which the queries
+// themselves leave unchanged.
 struct TMeshQuery {
   // The query that last met each triangle, so that one met in several
   // bins is clipped once.
