@@ -165,8 +165,16 @@ TControl_Panel::TControl_Panel() {
 
   Start_Button->OnClick = [this] { Construction(); };
   Exit_Button->OnClick = [this] { Exit(); };
-  for (TEdit* Field : {EditX1, EditX2, EditY1})
+  for (TEdit* Field : {EditX1, EditX2, EditY1}) {
     Field->OnExit = [this] { SetY2(); };
+    // Return in a window field: done with it, and draw as Start does.
+    QObject::connect(Field, &QLineEdit::returnPressed, this, [this] {
+      TApplication::HandleEvent([this] {
+        SetY2();
+        Construction();
+      });
+    });
+  }
   for (TSpinEdit* Field : {SpinEditAlfa, SpinEditBeta})
     Field->OnChange = [this] { ChangeView(); };
   OnCreate = [this] { SetDraw3D(); };

@@ -24,6 +24,17 @@ TEST_F(CommandsTest, StartDrawsThePictureFromTheInputs) {
   EXPECT_TRUE(Draw3D->Image->accessibleDescription().contains(QStringLiteral("angle of 20")));
 }
 
+TEST_F(CommandsTest, ReturnInAWindowFieldDrawsAsStartDoes) {
+  TypeInto(Control_Panel->EditX1, QStringLiteral("-150"));
+  QTest::keyClick(Control_Panel->EditX1, Qt::Key_Return);
+  EXPECT_EQ(TopText(), QStringLiteral("254.50"));
+  EXPECT_EQ(Shown(), ReferencePicture(20, 30, -150, 300, -200));
+  TypeInto(Control_Panel->EditY1, QStringLiteral("-250"));
+  QTest::keyClick(Control_Panel->EditY1, Qt::Key_Enter); // the keypad's
+  EXPECT_EQ(Shown(), ReferencePicture(20, 30, -150, 300, -250));
+  EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
 TEST_F(CommandsTest, LeavingAWindowFieldShowsTheTopEdge) {
   Control_Panel->EditX1->setFocus(Qt::OtherFocusReason);
   QTest::keyClick(Control_Panel->EditX1, Qt::Key_Tab);
