@@ -263,24 +263,39 @@ void TControl_Panel::OpenSurface(const QString& Path) {
   TPatchSet Opened = ReadPatchFile(File);
   TFittedWindow Window;
   try {
-    Window = FitWindow(Opened, SpinEditAlfa->Value(), SpinEditBeta->Value());
-    TView3D Trial;
-    SetUpPictureView(Trial);
-    StartPicture(Trial,
-                 {TextToReal(Window.X1), TextToReal(Window.X2), TextToReal(Window.Y1),
-                  static_cast<double>(SpinEditAlfa->Value()), static_cast<double>(SpinEditBeta->Value())},
-                 Opened, Draw3D->PictureOptions);
+    Window = TrialFit(Opened);
   } catch (const EFloatError& Fault) {
     throw EPatchFileError(EscapedText(File) + ": " + Fault.what());
   }
   Surface = std::move(Opened);
   SurfaceFolder = QFileInfo(Path).absolutePath();
   Draw3D->SetCaption(QFileInfo(Path).fileName() + QStringLiteral(" - ") + ViewCaption);
+  ShowWindow(Window);
+}
+
+TFittedWindow TControl_Panel::TrialFit(std::span<const TControlNet> Patches) const {
+  const TFittedWindow Window = FitWindow(Patches, SpinEditAlfa->Value(), SpinEditBeta->Value());
+  TView3D Trial;
+  SetUpPictureView(Trial);
+  StartPicture(Trial,
+               {TextToReal(Window.X1), TextToReal(Window.X2), TextToReal(Window.Y1),
+                static_cast<double>(SpinEditAlfa->Value()), static_cast<double>(SpinEditBeta->Value())},
+               Patches, Draw3D->PictureOptions);
+  return Window;
+}
+
+void TControl_Panel::ShowWindow(const TFittedWindow& Window) {
   EditX1->SetText(QString::fromStdString(Window.X1));
   EditX2->SetText(QString::fromStdString(Window.X2));
   EditY1->SetText(QString::fromStdString(Window.Y1));
   SetY2();
   Construction();
+}
+
+void TControl_Panel::FitToSurface() {
+  if (!HasWindow())
+    return;
+  ShowWindow(TrialFit(CurrentPatches()));
 }
 
 void TControl_Panel::AskForSurface() {

@@ -2,6 +2,7 @@
 // The control panel: the viewing angles, the world window, Start and Exit.
 
 #include "ControlNet.h"
+#include "Fit.h"
 #include "Controls.h"
 #include "Forms.h"
 #include "SpinEdit.h"
@@ -45,6 +46,11 @@ public:
   // current surface, puts the fitted window into the fields and draws as
   // Start does. A bad file raises EPatchFileError and changes nothing.
   void OpenSurface(const QString& Path);
+  // Fit window: the window that shows the whole current surface at the
+  // current angles (the rule used when a file is opened) into the fields,
+  // with the top edge, and drawn. Before the first picture it does nothing;
+  // a fault shows the box and leaves the fields as they were.
+  void FitToSurface();
   // Asks for a patch file and opens it.
   void AskForSurface();
   // Back to the built-in surface and the start-up window (-300, 300,
@@ -73,6 +79,11 @@ public:
 
 private:
   TPatchSet Surface;
+  // The fitted window for Patches at the current angles, after a trial
+  // picture off screen: faults come before anything changes.
+  TFittedWindow TrialFit(std::span<const TControlNet> Patches) const;
+  // The window into the fields, the top edge shown, and drawn.
+  void ShowWindow(const TFittedWindow& Window);
   QString SurfaceFolder, PictureFolder;
   bool WindowSet = false;
   bool Drawn = false;

@@ -171,6 +171,8 @@ void AddViewCommands(TControl_Panel& Panel, TDraw3D& View) {
                              });
   NetItem->setCheckable(true);
   NetItem->setChecked(View.PictureOptions.Net);
+  Command(*Menu, View, nullptr, "FitWindow", QStringLiteral("Fit window"), QKeySequence(Qt::Key_F),
+          [&Panel] { Panel.FitToSurface(); });
   Menu->addSeparator();
   Command(*Menu, View, &Panel, "SavePicture", QStringLiteral("Save picture as\u2026"),
           QKeySequence::Save, [&Panel] { Panel.AskToSavePicture(); });

@@ -4,6 +4,8 @@
 #include "PanelFixture.h"
 
 #include "ImageFile.h"
+#include "Fit.h"
+#include "NumberText.h"
 #include "PictureFile.h"
 
 #include <QAction>
@@ -53,6 +55,7 @@ TEST_F(ViewCommandsTest, TheMenuOpensByKeyboardAndNamesEveryCommand) {
                                 QStringLiteral("Built-in surface|"),
                                 QStringLiteral("Style|"),
                                 QStringLiteral("Control net|"),
+                                QStringLiteral("Fit window|F"),
                                 QStringLiteral("Save picture as\u2026|Ctrl+S"),
                                 QStringLiteral("Copy picture|Ctrl+C"),
                                 QStringLiteral("Control panel|Ctrl+P")}));
@@ -201,6 +204,26 @@ TEST_F(ViewCommandsTest, TheStyleAppliesToEveryPictureFromThenOnAndToSavedFiles)
                    TImageFormat::Svg, Shaded);
   EXPECT_EQ(ReadBytes(File("s.svg")), ReadBytes(File("ref.svg")));
   EXPECT_NE(ReadBytes(File("s.svg")).find("<image"), std::string::npos);
+  EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
+TEST_F(ViewCommandsTest, FitWindowPutsTheFittedWindowInTheFieldsAndDraws) {
+  Draw3D->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Draw3D));
+  QTest::keyClick(Draw3D, Qt::Key_F); // before the first picture: nothing
+  EXPECT_EQ(Control_Panel->EditX1->text(), QStringLiteral("-300"));
+  Start();
+  QTest::keyClick(Control_Panel->SpinEditAlfa, Qt::Key_Up);
+  Draw3D->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Draw3D));
+  QTest::keyClick(Draw3D, Qt::Key_F);
+  const TFittedWindow Window = FitWindow(BuiltInPatchSet(), 25, 30);
+  EXPECT_EQ(Control_Panel->EditX1->text(), QString::fromStdString(Window.X1));
+  EXPECT_EQ(Control_Panel->EditX2->text(), QString::fromStdString(Window.X2));
+  EXPECT_EQ(Control_Panel->EditY1->text(), QString::fromStdString(Window.Y1));
+  EXPECT_EQ(Shown(), ReferencePicture(25, 30, TextToReal(Window.X1), TextToReal(Window.X2),
+                                      TextToReal(Window.Y1)));
+  EXPECT_NE(Control_Panel->EditY2->text(), QStringLiteral("406.00"));
   EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
