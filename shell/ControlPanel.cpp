@@ -275,13 +275,18 @@ void TControl_Panel::OpenSurface(const QString& Path) {
 
 TFittedWindow TControl_Panel::TrialFit(std::span<const TControlNet> Patches) const {
   const TFittedWindow Window = FitWindow(Patches, SpinEditAlfa->Value(), SpinEditBeta->Value());
+  TryWindow(Window, Patches);
+  return Window;
+}
+
+void TControl_Panel::TryWindow(const TFittedWindow& Window,
+                               std::span<const TControlNet> Patches) const {
   TView3D Trial;
   SetUpPictureView(Trial);
   StartPicture(Trial,
                {TextToReal(Window.X1), TextToReal(Window.X2), TextToReal(Window.Y1),
                 static_cast<double>(SpinEditAlfa->Value()), static_cast<double>(SpinEditBeta->Value())},
                Patches, Draw3D->PictureOptions);
-  return Window;
 }
 
 void TControl_Panel::ShowWindow(const TFittedWindow& Window) {
@@ -296,6 +301,41 @@ void TControl_Panel::FitToSurface() {
   if (!HasWindow())
     return;
   ShowWindow(TrialFit(CurrentPatches()));
+}
+
+namespace {
+
+// The six-digit decimal nearer to Value of the two around it.
+std::string ShortDecimal(double Value) {
+  const std::string Down = OutwardDecimal(Value, false), Up = OutwardDecimal(Value, true);
+  return Value - TextToReal(Down) <= TextToReal(Up) - Value ? Down : Up;
+}
+
+} // namespace
+
+void TControl_Panel::Zoom(double Factor, double CentreX, double CentreY) {
+  if (!Draw3D->ShownInputs)
+    return;
+  // The window of the picture on screen, scaled about the centre: a world
+  // point there stays where it is on the raster.
+  const TStartInputs& Shown = *Draw3D->ShownInputs;
+  const auto Scaled = [&](double Edge, double Centre) {
+    return CheckedResult(Centre + CheckedResult(CheckedResult(Edge - Centre) * Factor));
+  };
+  const TFittedWindow Window{ShortDecimal(Scaled(Shown.X1, CentreX)),
+                             ShortDecimal(Scaled(Shown.X2, CentreX)),
+                             ShortDecimal(Scaled(Shown.Y1, CentreY))};
+  TryWindow(Window, CurrentPatches());
+  ShowWindow(Window);
+}
+
+void TControl_Panel::ZoomAtPixel(double Factor, double Column, double Row) {
+  if (!Draw3D->ShownInputs)
+    return;
+  // Pixel (column, row) shows the plane point (column, row); back through
+  // the window's mapping to the world.
+  Zoom(Factor, CheckedDivide(Column - Draw3D->OffsetX, Draw3D->ScaleX),
+       CheckedDivide(Draw3D->OffsetY - Row, Draw3D->ScaleY));
 }
 
 void TControl_Panel::AskForSurface() {

@@ -51,6 +51,13 @@ public:
   // with the top edge, and drawn. Before the first picture it does nothing;
   // a fault shows the box and leaves the fields as they were.
   void FitToSurface();
+  // Zoom: the window of the picture on screen Factor times as large about
+  // the world point (CentreX, CentreY), or about the point a pixel of the
+  // raster shows, into the fields (six-digit decimals), the top edge
+  // shown, and drawn. Before the first picture it does nothing; a fault
+  // shows the box and leaves the fields as they were.
+  void Zoom(double Factor, double CentreX, double CentreY);
+  void ZoomAtPixel(double Factor, double Column, double Row);
   // Asks for a patch file and opens it.
   void AskForSurface();
   // Back to the built-in surface and the start-up window (-300, 300,
@@ -82,6 +89,8 @@ private:
   // The fitted window for Patches at the current angles, after a trial
   // picture off screen: faults come before anything changes.
   TFittedWindow TrialFit(std::span<const TControlNet> Patches) const;
+  // A trial picture off screen of Patches in Window: faults it would raise.
+  void TryWindow(const TFittedWindow& Window, std::span<const TControlNet> Patches) const;
   // The window into the fields, the top edge shown, and drawn.
   void ShowWindow(const TFittedWindow& Window);
   QString SurfaceFolder, PictureFolder;

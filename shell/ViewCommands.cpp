@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <functional>
@@ -49,6 +50,7 @@ public:
       : QObject(&TheView), Panel(ThePanel), View(TheView), Menu(TheMenu) {}
 
   static constexpr double PixelsPerDegree = 2;
+  static constexpr double ZoomStep = 1.25;
 
   void PopUpAtView() { PopUp(View.mapToGlobal(QPoint(8, 8))); }
 
@@ -61,6 +63,7 @@ protected:
       Dragging = false;
       return false;
     case QEvent::KeyPress: return Watched == &View && Key(static_cast<QKeyEvent*>(Event));
+    case QEvent::Wheel: return Watched == View.Image && Wheel(static_cast<QWheelEvent*>(Event));
     case QEvent::ContextMenu:
       PopUp(static_cast<QContextMenuEvent*>(Event)->globalPos());
       return true;
@@ -94,6 +97,22 @@ private:
     return true;
   }
 
+  // One notch in makes the window 1.25 times smaller about the point under
+  // the pointer, one notch out 1.25 times larger.
+  bool Wheel(QWheelEvent* Event) {
+    WheelAngle += Event->angleDelta().y();
+    const int Notches = WheelAngle / 120;
+    if (Notches == 0)
+      return true;
+    WheelAngle -= Notches * 120;
+    const QPointF At = Event->position();
+    TApplication::HandleEvent(
+        // Pixel i of the image spans [i, i + 1) of its coordinates and shows
+        // the plane point i.
+        [&] { Panel.ZoomAtPixel(std::pow(ZoomStep, -Notches), At.x() - 0.5, At.y() - 0.5); });
+    return true;
+  }
+
   bool Key(QKeyEvent* Event) {
     if (Event->modifiers() != Qt::NoModifier && Event->modifiers() != Qt::KeypadModifier)
       return false;
@@ -124,6 +143,7 @@ private:
   TDraw3D& View;
   QMenu& Menu;
   bool Dragging = false;
+  int WheelAngle = 0;
   QPointF From;
   int AlfaFrom = 0, BetaFrom = 0;
 };
@@ -191,6 +211,23 @@ void AddViewCommands(TControl_Panel& Panel, TDraw3D& View) {
   auto* Input = new TViewInput(Panel, View, *Menu);
   View.installEventFilter(Input);
   View.Image->installEventFilter(Input);
+  // Ctrl++ and Ctrl+- zoom about the centre of the window.
+  for (const auto& [Keys, Factor] : {std::pair{QKeySequence::ZoomIn, 1 / 1.25},
+                                     std::pair{QKeySequence::ZoomOut, 1.25}}) {
+    auto* Zoom = new QAction(&View);
+    Zoom->setShortcuts(Keys);
+    Zoom->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(Zoom, &QAction::triggered, [&Panel, &View, Factor = Factor] {
+      TApplication::HandleEvent([&] {
+        if (const auto& Shown = View.ShownInputs)
+          Panel.Zoom(Factor, Shown->X1 / 2 + Shown->X2 / 2,
+                     Shown->Y1 / 2 +
+                         WindowTop(Shown->X1, Shown->X2, Shown->Y1, View.CanvasWidth(),
+                                   View.CanvasHeight()) / 2);
+      });
+    });
+    View.addAction(Zoom);
+  }
   auto* Keyboard = new QAction(&View);
   Keyboard->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
   Keyboard->setShortcutContext(Qt::WindowShortcut);

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <fstream>
 #include <iterator>
@@ -224,6 +225,48 @@ TEST_F(ViewCommandsTest, FitWindowPutsTheFittedWindowInTheFieldsAndDraws) {
   EXPECT_EQ(Shown(), ReferencePicture(25, 30, TextToReal(Window.X1), TextToReal(Window.X2),
                                       TextToReal(Window.Y1)));
   EXPECT_NE(Control_Panel->EditY2->text(), QStringLiteral("406.00"));
+  EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
+TEST_F(ViewCommandsTest, TheWheelZoomsAboutThePointerAndCtrlPlusMinusAboutTheCentre) {
+  const auto Wheel = [](QPoint At, int Angle) {
+    QWheelEvent Event(At, Draw3D->Image->mapToGlobal(At), {}, QPoint(0, Angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Draw3D->Image, &Event);
+  };
+  Wheel({175, 150}, 120); // before the first picture: nothing
+  EXPECT_EQ(Control_Panel->EditX1->text(), QStringLiteral("-300"));
+  Start();
+  // Pixel (175, 150) shows the net's corner (-150, -150, 150).
+  const TPoint3D Corner{-150, -150, 150};
+  Wheel({175, 150}, 120); // one notch in
+  const double X1 = TextToReal(Control_Panel->EditX1->text().toStdString());
+  const double X2 = TextToReal(Control_Panel->EditX2->text().toStdString());
+  EXPECT_NEAR(X2 - X1, 600 / 1.25, 1e-3);
+  const TPair At = Draw3D->ToPlane(Corner);
+  EXPECT_NEAR(At.first, 175, 0.5);
+  EXPECT_NEAR(At.second, 150, 0.5);
+  EXPECT_EQ(Shown(), ReferencePicture(20, 30, X1, X2,
+                                      TextToReal(Control_Panel->EditY1->text().toStdString())));
+  Wheel({175, 150}, -240); // two notches out
+  EXPECT_NEAR(TextToReal(Control_Panel->EditX2->text().toStdString()) -
+                  TextToReal(Control_Panel->EditX1->text().toStdString()),
+              600 * 1.25, 1e-2);
+
+  // About the centre: back to 600 wide, centred where it was.
+  Draw3D->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Draw3D));
+  const double Middle = (TextToReal(Control_Panel->EditX1->text().toStdString()) +
+                         TextToReal(Control_Panel->EditX2->text().toStdString())) / 2;
+  QTest::keyClick(Draw3D, Qt::Key_Plus, Qt::ControlModifier);
+  const double Left = TextToReal(Control_Panel->EditX1->text().toStdString());
+  const double Right = TextToReal(Control_Panel->EditX2->text().toStdString());
+  EXPECT_NEAR(Right - Left, 600, 1e-2);
+  EXPECT_NEAR((Left + Right) / 2, Middle, 1e-2);
+  QTest::keyClick(Draw3D, Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_NEAR(TextToReal(Control_Panel->EditX2->text().toStdString()) -
+                  TextToReal(Control_Panel->EditX1->text().toStdString()),
+              750, 1e-2);
   EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
