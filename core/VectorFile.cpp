@@ -99,9 +99,11 @@ std::string Hex(const TRecordedLine& Line) {
 std::string EncodeSvg(const std::vector<TRecordedLine>& Lines, int Width, int Height,
                       const TRecordedFill& Fill) {
   const std::string W = std::to_string(Width), H = std::to_string(Height);
-  std::string Out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                    "<svg xmlns=\"http://www.w3.org/2000/svg\" "
-                    "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\" width=\"" +
+  std::string Out = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<svg xmlns=\"http://www.w3.org/2000/svg\" ") +
+                    // The lit surface's image is referred to by xlink:href.
+                    (Fill.Scale > 0 ? "xmlns:xlink=\"http://www.w3.org/1999/xlink\" " : "") +
+                    "version=\"1.1\" width=\"" +
                     W + "px\" height=\"" + H + "px\" viewBox=\"0 0 " + W + " " + H + "\">\n" +
                     "<rect x=\"0\" y=\"0\" width=\"" + W + "\" height=\"" + H +
                     "\" fill=\"#ffffff\"/>\n";
