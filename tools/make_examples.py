@@ -93,7 +93,7 @@ def cup():
     for piece in profile:
         for quarter in range(4):
             arc = quarter_arc(quarter)
-            patches.append([(r * x, r * y, z - 165) for r, z in piece for x, y in arc])
+            patches.append([(r * x, r * y, z - 165) for r, z in piece for x, y in reversed(arc)])
     return patches
 
 
