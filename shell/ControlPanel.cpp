@@ -322,9 +322,12 @@ void TControl_Panel::Zoom(double Factor, double CentreX, double CentreY) {
   const auto Scaled = [&](double Edge, double Centre) {
     return CheckedResult(Centre + CheckedResult(CheckedResult(Edge - Centre) * Factor));
   };
-  const TFittedWindow Window{ShortDecimal(Scaled(Shown.X1, CentreX)),
-                             ShortDecimal(Scaled(Shown.X2, CentreX)),
-                             ShortDecimal(Scaled(Shown.Y1, CentreY))};
+  MoveWindow(Scaled(Shown.X1, CentreX), Scaled(Shown.X2, CentreX), Scaled(Shown.Y1, CentreY));
+}
+
+void TControl_Panel::MoveWindow(double X1, double X2, double Y1) {
+  const TFittedWindow Window{ShortDecimal(CheckedResult(X1)), ShortDecimal(CheckedResult(X2)),
+                             ShortDecimal(CheckedResult(Y1))};
   TryWindow(Window, CurrentPatches());
   ShowWindow(Window);
 }

@@ -58,6 +58,10 @@ public:
   // shows the box and leaves the fields as they were.
   void Zoom(double Factor, double CentreX, double CentreY);
   void ZoomAtPixel(double Factor, double Column, double Row);
+  // The window with these edges (as six-digit decimals) through a trial
+  // picture into the fields, the top edge shown, and drawn: a zoom or pan
+  // step.
+  void MoveWindow(double X1, double X2, double Y1);
   // Asks for a patch file and opens it.
   void AskForSurface();
   // Back to the built-in surface and the start-up window (-300, 300,

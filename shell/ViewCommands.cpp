@@ -60,7 +60,7 @@ protected:
     case QEvent::MouseButtonPress: return Press(static_cast<QMouseEvent*>(Event));
     case QEvent::MouseMove: return Move(static_cast<QMouseEvent*>(Event));
     case QEvent::MouseButtonRelease:
-      Dragging = false;
+      Dragging = Panning = false;
       return false;
     case QEvent::KeyPress: return Watched == &View && Key(static_cast<QKeyEvent*>(Event));
     case QEvent::Wheel: return Watched == View.Image && Wheel(static_cast<QWheelEvent*>(Event));
@@ -73,6 +73,19 @@ protected:
 
 private:
   bool Press(QMouseEvent* Event) {
+    // Panning: the middle button, or the left with Shift, once a picture is
+    // on screen.
+    if (Event->button() == Qt::MiddleButton ||
+        (Event->button() == Qt::LeftButton && (Event->modifiers() & Qt::ShiftModifier))) {
+      if (!View.ShownInputs)
+        return false;
+      Panning = true;
+      From = Event->globalPosition();
+      PanFrom = *View.ShownInputs;
+      PanScaleX = View.ScaleX;
+      PanScaleY = View.ScaleY;
+      return true;
+    }
     if (Event->button() != Qt::LeftButton || !Panel.HasWindow())
       return false;
     Dragging = true;
@@ -83,6 +96,15 @@ private:
   }
 
   bool Move(QMouseEvent* Event) {
+    if (Panning && (Event->buttons() & (Qt::MiddleButton | Qt::LeftButton))) {
+      // The window moves against the pointer, so the world point grabbed
+      // stays under it.
+      const QPointF Moved = Event->globalPosition() - From;
+      const double Dx = -Moved.x() / PanScaleX, Dy = Moved.y() / PanScaleY;
+      TApplication::HandleEvent(
+          [&] { Panel.MoveWindow(PanFrom.X1 + Dx, PanFrom.X2 + Dx, PanFrom.Y1 + Dy); });
+      return true;
+    }
     if (!Dragging || !(Event->buttons() & Qt::LeftButton))
       return false;
     const QPointF Moved = Event->globalPosition() - From;
@@ -142,8 +164,10 @@ private:
   TControl_Panel& Panel;
   TDraw3D& View;
   QMenu& Menu;
-  bool Dragging = false;
+  bool Dragging = false, Panning = false;
   int WheelAngle = 0;
+  TStartInputs PanFrom;
+  double PanScaleX = 1, PanScaleY = 1;
   QPointF From;
   int AlfaFrom = 0, BetaFrom = 0;
 };

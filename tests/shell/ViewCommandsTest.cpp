@@ -270,6 +270,34 @@ TEST_F(ViewCommandsTest, TheWheelZoomsAboutThePointerAndCtrlPlusMinusAboutTheCen
   EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
+TEST_F(ViewCommandsTest, PanningMovesTheWindowWithThePointer) {
+  const auto Pan = [](Qt::MouseButton Button, Qt::KeyboardModifiers Keys, QPoint From, QPoint To) {
+    QWidget* Image = Draw3D->Image;
+    QTest::mousePress(Image, Button, Keys, From);
+    QMouseEvent Move(QEvent::MouseMove, To, Image->mapToGlobal(To), Qt::NoButton, Button, Keys);
+    QApplication::sendEvent(Image, &Move);
+    QTest::mouseRelease(Image, Button, Keys, To);
+  };
+  const auto Field = [](TEdit* Edit) { return TextToReal(Edit->text().toStdString()); };
+  Pan(Qt::MiddleButton, {}, {100, 100}, {150, 130}); // before the first picture: nothing
+  EXPECT_EQ(Control_Panel->EditX1->text(), QStringLiteral("-300"));
+  Start();
+  // The world point under pixel (100, 100) before the pan is under (150, 130) after it.
+  const double Wx = (100 - Draw3D->OffsetX) / Draw3D->ScaleX;
+  const double Wy = (Draw3D->OffsetY - 100) / Draw3D->ScaleY;
+  Pan(Qt::LeftButton, Qt::ShiftModifier, {100, 100}, {150, 130});
+  EXPECT_EQ(Control_Panel->SpinEditAlfa->Value(), 20); // not a turn
+  EXPECT_NEAR(Draw3D->ScaleX * Wx + Draw3D->OffsetX, 150, 0.5);
+  EXPECT_NEAR(Draw3D->OffsetY - Draw3D->ScaleY * Wy, 130, 0.5);
+  EXPECT_NEAR(Field(Control_Panel->EditX2) - Field(Control_Panel->EditX1), 600, 1e-2);
+  EXPECT_EQ(Shown(), ReferencePicture(20, 30, Field(Control_Panel->EditX1),
+                                      Field(Control_Panel->EditX2), Field(Control_Panel->EditY1)));
+  Pan(Qt::MiddleButton, {}, {150, 130}, {100, 100}); // and back
+  EXPECT_NEAR(Field(Control_Panel->EditX1), -300, 1e-2);
+  EXPECT_NEAR(Field(Control_Panel->EditY1), -200, 1e-2);
+  EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
 TEST_F(ViewCommandsTest, CtrlPInTheViewShowsTheClosedPanel) {
   Control_Panel->close();
   EXPECT_FALSE(Control_Panel->isVisible());
