@@ -251,29 +251,110 @@ BENCHMARK(SetPicture)->Arg(1)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
+#include "Fit.h"
+#include "NumberText.h"
+#include "PatchFile.h"
+#include "PictureFile.h"
 #include "VectorFile.h"
+
+#include <charconv>
+#include <vector>
 
 namespace {
 
-// Vector files of the default picture: drawing with the recording, and
-// encoding. The size is the file's.
-void VectorPicture(benchmark::State& State, bool Pdf) {
+// Counts the bytes a writer hands on, as a file would take them.
+struct TCountedOutput : TByteOutput {
+  std::size_t Bytes = 0;
+  void Write(std::string_view More) override {
+    benchmark::DoNotOptimize(More.data());
+    Bytes += More.size();
+  }
+};
+
+// Vector files of the default picture, drawn and written. The size is the
+// file's.
+void VectorPicture(benchmark::State& State, TImageFormat Format) {
   TView3D View;
   SetUpPictureView(View);
   const TPatchSet Patches = BuiltInPatchSet();
   std::size_t Bytes = 0;
   for (auto _ : State) {
-    TPictureRecording Recording;
-    View.Sink = &Recording;
-    StartPicture(View, {}, Patches);
-    View.Sink = nullptr;
-    Bytes = (Pdf ? EncodePdf(Recording.Lines, PictureWidth, PictureHeight)
-                 : EncodeSvg(Recording.Lines, PictureWidth, PictureHeight))
-                .size();
+    TCountedOutput Out;
+    WriteVectorPicture(View, {}, Patches, Out, Format);
+    Bytes = Out.Bytes;
   }
   State.counters["bytes"] = static_cast<double>(Bytes);
 }
-BENCHMARK_CAPTURE(VectorPicture, Svg, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(VectorPicture, Pdf, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(VectorPicture, Svg, TImageFormat::Svg)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(VectorPicture, Pdf, TImageFormat::Pdf)->Unit(benchmark::kMicrosecond);
+
+// The lines of the 32-patch cup's wire picture, as a view reports them.
+struct TLines : TPolylineSink {
+  struct TLine {
+    std::vector<TPair> Points;
+    std::uint8_t R, G, B;
+    int Width;
+  };
+  std::vector<TLine> Lines;
+  void Polyline(const TPair* Points, std::size_t Count, std::uint8_t R, std::uint8_t G,
+                std::uint8_t B, int Width) override {
+    Lines.push_back({{Points, Points + Count}, R, G, B, Width});
+  }
+};
+
+const TLines& CupLines() {
+  static const TLines Recorded = [] {
+    const TPatchSet Cup = ReadPatchFile(QUILLMESH_SOURCE_DIR "/examples/cup.bpt");
+    const TFittedWindow Window = FitWindow(Cup, 20, 30);
+    TView3D View;
+    SetUpPictureView(View);
+    TLines Lines;
+    View.Sink = &Lines;
+    StartPicture(View, {TextToReal(Window.X1), TextToReal(Window.X2), TextToReal(Window.Y1), 20, 30},
+                 Cup);
+    View.Sink = nullptr;
+    return Lines;
+  }();
+  return Recorded;
+}
+
+// Writing the cup's SVG from its lines, against the reference: a loop
+// that formats the same coordinates with std::to_chars (three decimals)
+// into a buffer.
+void CupSvgWriting(benchmark::State& State) {
+  const TLines& Recorded = CupLines();
+  std::size_t Bytes = 0;
+  for (auto _ : State) {
+    TCountedOutput Out;
+    const auto Writer = MakeVectorWriter(TImageFormat::Svg, Out, PictureWidth, PictureHeight);
+    for (const auto& Line : Recorded.Lines)
+      Writer->Polyline(Line.Points.data(), Line.Points.size(), Line.R, Line.G, Line.B, Line.Width);
+    Writer->Finish();
+    Bytes = Out.Bytes;
+  }
+  State.counters["bytes"] = static_cast<double>(Bytes);
+}
+BENCHMARK(CupSvgWriting)->Unit(benchmark::kMicrosecond);
+
+void CupToCharsReference(benchmark::State& State) {
+  const TLines& Recorded = CupLines();
+  std::vector<char> Buffer(1 << 16);
+  for (auto _ : State) {
+    char* At = Buffer.data();
+    for (const auto& Line : Recorded.Lines)
+      for (const TPair& P : Line.Points) {
+        if (Buffer.data() + Buffer.size() - At < 64) {
+          benchmark::DoNotOptimize(Buffer.data());
+          At = Buffer.data();
+        }
+        At = std::to_chars(At, At + 32, P.first + 0.5, std::chars_format::fixed, 3).ptr;
+        *At++ = ',';
+        At = std::to_chars(At, At + 32, P.second + 0.5, std::chars_format::fixed, 3).ptr;
+        *At++ = ' ';
+      }
+    benchmark::DoNotOptimize(At);
+  }
+}
+BENCHMARK(CupToCharsReference)->Unit(benchmark::kMicrosecond);
 
 } // namespace

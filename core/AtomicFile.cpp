@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -41,8 +42,17 @@ std::string Resolved(const std::string& Path) {
 
 } // namespace
 
-void WriteFileAtomically(const std::string& RequestedPath, std::string_view Bytes) {
-  const std::string Path = Resolved(RequestedPath);
+TAtomicFile::TAtomicFile(std::string RequestedPath)
+    : Requested(std::move(RequestedPath)), Path(Resolved(Requested)) {}
+
+TAtomicFile::~TAtomicFile() {
+  if (File >= 0) {
+    close(File);
+    unlink(Temporary.c_str());
+  }
+}
+
+void TAtomicFile::Open() {
   // The temporary file sits beside the target (a rename within one file
   // system is atomic), hidden, with a unique name. It is made with mode
   // 0666, which the process's umask narrows as for any new file; a file
@@ -51,25 +61,30 @@ void WriteFileAtomically(const std::string& RequestedPath, std::string_view Byte
   const std::string Folder = Slash == std::string::npos ? std::string() : Path.substr(0, Slash + 1);
   const std::string Name = Slash == std::string::npos ? Path : Path.substr(Slash + 1);
   struct stat Old {};
-  const bool Replacing = stat(Path.c_str(), &Old) == 0;
+  Replacing = stat(Path.c_str(), &Old) == 0;
+  Mode = Old.st_mode & 07777;
   static unsigned Counter = 0;
-  std::string Temporary;
-  int File = -1;
   for (int Try = 0; File < 0 && Try < 100; ++Try) {
     Temporary = Folder + "." + Name + "." + std::to_string(getpid()) + "." +
                 std::to_string(++Counter) + ".tmp";
     File = open(Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (File < 0 && errno != EEXIST)
-      Fail(RequestedPath, errno);
+      Fail(Requested, errno);
   }
   if (File < 0)
-    Fail(RequestedPath, EEXIST);
+    Fail(Requested, EEXIST);
+}
 
-  auto Abandon = [&](int Error) {
-    close(File);
-    unlink(Temporary.c_str());
-    Fail(RequestedPath, Error);
-  };
+void TAtomicFile::Abandon(int Error) {
+  close(File);
+  File = -1;
+  unlink(Temporary.c_str());
+  Fail(Requested, Error);
+}
+
+void TAtomicFile::Write(std::string_view Bytes) {
+  if (File < 0)
+    Open();
   const char* Data = Bytes.data();
   std::size_t Left = Bytes.size();
   while (Left > 0) {
@@ -82,25 +97,35 @@ void WriteFileAtomically(const std::string& RequestedPath, std::string_view Byte
     Data += Written;
     Left -= static_cast<std::size_t>(Written);
   }
-  if (Replacing && fchmod(File, Old.st_mode & 07777) != 0)
+}
+
+void TAtomicFile::Commit() {
+  if (File < 0)
+    Open();
+  if (Replacing && fchmod(File, static_cast<mode_t>(Mode)) != 0)
     Abandon(errno);
   // On the disk before it takes the target's name.
   if (fsync(File) != 0)
     Abandon(errno);
-  if (close(File) != 0) {
+  const int Closed = close(File);
+  File = -1;
+  if (Closed != 0 || rename(Temporary.c_str(), Path.c_str()) != 0) {
     const int Error = errno;
     unlink(Temporary.c_str());
-    Fail(RequestedPath, Error);
-  }
-  if (rename(Temporary.c_str(), Path.c_str()) != 0) {
-    const int Error = errno;
-    unlink(Temporary.c_str());
-    Fail(RequestedPath, Error);
+    Fail(Requested, Error);
   }
   // And the new name on the disk too.
-  const int Directory = open(Folder.empty() ? "." : Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const auto Slash = Path.find_last_of('/');
+  const std::string Folder = Slash == std::string::npos ? "." : Path.substr(0, Slash + 1);
+  const int Directory = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (Directory >= 0) {
     fsync(Directory);
     close(Directory);
   }
+}
+
+void WriteFileAtomically(const std::string& Path, std::string_view Bytes) {
+  TAtomicFile File(Path);
+  File.Write(Bytes);
+  File.Commit();
 }

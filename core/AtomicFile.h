@@ -10,6 +10,44 @@
 #include <string>
 #include <string_view>
 
-// Writes Bytes to Path. Throws std::runtime_error whose message names the
-// file and the reason ("cannot write 'x.png': Permission denied").
+// Where a writer's bytes go as it makes them, so that a big file never has
+// to be held whole in memory.
+class TByteOutput {
+public:
+  virtual ~TByteOutput() = default;
+  virtual void Write(std::string_view Bytes) = 0;
+};
+
+// Bytes kept in memory.
+class TStringOutput : public TByteOutput {
+public:
+  std::string Bytes;
+  void Write(std::string_view More) override { Bytes += More; }
+};
+
+// A file written atomically as its bytes come. The temporary file is made
+// at the first write; Commit puts it in place. Destroyed without Commit
+// (a fault while drawing, say), it removes the temporary file and leaves
+// the target as it was. Errors throw std::runtime_error naming the file
+// and the reason ("cannot write 'x.png': Permission denied").
+class TAtomicFile : public TByteOutput {
+public:
+  explicit TAtomicFile(std::string Path);
+  ~TAtomicFile() override;
+  TAtomicFile(const TAtomicFile&) = delete;
+  TAtomicFile& operator=(const TAtomicFile&) = delete;
+
+  void Write(std::string_view Bytes) override;
+  void Commit();
+
+private:
+  std::string Requested, Path, Temporary;
+  int File = -1;
+  bool Replacing = false;
+  unsigned Mode = 0;
+  void Open();
+  [[noreturn]] void Abandon(int Error);
+};
+
+// Writes Bytes to Path at once.
 void WriteFileAtomically(const std::string& Path, std::string_view Bytes);

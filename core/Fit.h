@@ -20,8 +20,3 @@ struct TFittedWindow {
 
 // Throws EFloatError where drawing at these angles would fault.
 TFittedWindow FitWindow(std::span<const TPatch> Patches, double Alfa, double Beta);
-
-// Value rounded towards +infinity (Up) or -infinity to at most 6
-// significant digits, as a short decimal text ("-123.457", "0.00125",
-// "1.5e+20"). Exposed for its tests.
-std::string OutwardDecimal(double Value, bool Up);

@@ -181,7 +181,7 @@ private:
   }
 
   double Number(std::string_view Word) const {
-    const auto Value = ParseCoordinate(Word);
+    const auto Value = ParseReal(Word);
     if (!Value)
       Statements.Fail(QuotedText(Word) + (IsRealText(Word) ? " is beyond the range of a double"
                                                           : " is not a number"));

@@ -47,7 +47,7 @@ public:
                             "a weight or none");
     double Value[4] = {0, 0, 0, 1};
     for (std::size_t K = 0; K < Found; ++K) {
-      const auto Parsed = ParseCoordinate(Fields[K]);
+      const auto Parsed = ParseReal(Fields[K]);
       if (!Parsed)
         Lines.Fail(QuotedText(Fields[K]) + (IsRealText(Fields[K]) ? " is beyond the range of a double"
                                                                   : " is not a number"));
@@ -309,10 +309,7 @@ TPatchSet ReadPatchFile(const std::string& Path) {
 namespace {
 
 void AppendNumber(std::string& Text, double Value, char After) {
-  // The shortest text that reads back as the same double.
-  char Number[32];
-  const auto End = std::to_chars(Number, Number + sizeof Number, Value).ptr;
-  Text.append(Number, End);
+  AppendShortest(Text, Value); // reads back as the same double
   Text += After;
 }
 

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -97,43 +96,6 @@ std::size_t Split(std::string_view Line, std::array<std::string_view, Max + 1>& 
     }
   }
   return Count;
-}
-
-// A coordinate: what ParseReal makes of the field. Most fields are plain
-// numbers, which from_chars alone reads exactly as ParseReal would once the
-// field starts as the grammar wants (sign, then a digit or a point: that
-// rules out "inf", "nan" and the like); everything else takes the full
-// way.
-inline std::optional<double> ParseCoordinate(std::string_view Field) {
-  std::size_t Start = 0;
-  const bool Negative = !Field.empty() && Field[0] == '-';
-  if (!Field.empty() && (Field[0] == '-' || Field[0] == '+'))
-    Start = 1;
-  if (Start < Field.size() && ((Field[Start] >= '0' && Field[Start] <= '9') || Field[Start] == '.')) {
-    double Value = 0;
-    const char* Last = Field.data() + Field.size();
-    const auto [End, Error] = std::from_chars(Field.data() + Start, Last, Value);
-    if (Error == std::errc() && End == Last)
-      return Negative ? -Value : Value;
-  }
-  return ParseReal(Field);
-}
-
-
-// A decimal integer of digits only. Values above Limit read as Limit + 1:
-// they are refused either way, and nothing is allocated for them.
-inline bool ParseCount(std::string_view Field, std::size_t Limit, std::size_t& Value) {
-  if (Field.empty() || Field.find_first_not_of("0123456789") != std::string_view::npos)
-    return false;
-  const std::size_t Digits = Field.size() - std::min(Field.find_first_not_of('0'), Field.size());
-  if (Digits > 12) {
-    Value = Limit + 1;
-    return true;
-  }
-  std::uint64_t Parsed = 0;
-  std::from_chars(Field.data(), Field.data() + Field.size(), Parsed);
-  Value = Parsed > Limit ? Limit + 1 : static_cast<std::size_t>(Parsed);
-  return true;
 }
 
 // The next line of a section (record Index of Count), split into exactly N

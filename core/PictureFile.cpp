@@ -2,8 +2,6 @@
 
 #include "AtomicFile.h"
 
-#include <stdexcept>
-
 void WritePictureFile(TView3D& View, const TStartInputs& Inputs,
                       std::span<const TPatch> Patches, const std::string& Path,
                       TImageFormat Format, const TPictureOptions& Options) {
@@ -12,28 +10,26 @@ void WritePictureFile(TView3D& View, const TStartInputs& Inputs,
     WriteImageFile(View.Bitmap, Path, Format);
     return;
   }
-  // The raster is drawn as well, so that exactly the raster's faults stop
-  // a vector file too.
-  TPictureRecording Recording;
+  TAtomicFile File(Path);
+  WriteVectorPicture(View, Inputs, Patches, File, Format, Options);
+  File.Commit();
+}
+
+void WriteVectorPicture(TView3D& View, const TStartInputs& Inputs,
+                        std::span<const TPatch> Patches, TByteOutput& Out, TImageFormat Format,
+                        const TPictureOptions& Options) {
+  const auto Writer = MakeVectorWriter(Format, Out, PictureWidth, PictureHeight);
   struct TListen {
     TView3D& View;
     ~TListen() { View.Sink = nullptr; }
   } Listen{View};
-  View.Sink = &Recording;
+  View.Sink = Writer.get();
   StartPicture(View, Inputs, Patches, Options);
-  WriteVectorFile(Recording.Lines, Path, Format, Recording.Shading);
+  Writer->Finish();
 }
 
-void WriteVectorFile(const std::vector<TRecordedLine>& Lines, const std::string& Path,
-                     TImageFormat Format, const TRecordedFill& Fill) {
-  switch (Format) {
-  case TImageFormat::Svg:
-    WriteFileAtomically(Path, EncodeSvg(Lines, PictureWidth, PictureHeight, Fill));
-    return;
-  case TImageFormat::Pdf:
-    WriteFileAtomically(Path, EncodePdf(Lines, PictureWidth, PictureHeight, Fill));
-    return;
-  default: break;
-  }
-  throw std::invalid_argument("not a vector format");
+void WriteEmptyPage(const std::string& Path, TImageFormat Format) {
+  TAtomicFile File(Path);
+  MakeVectorWriter(Format, File, PictureWidth, PictureHeight)->Finish();
+  File.Commit();
 }

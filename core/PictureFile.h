@@ -10,12 +10,18 @@
 #include <string>
 
 // Draws the Start picture for Inputs and Patches in View and writes it to
-// Path in Format, atomically. Faults (EFloatError) come before anything is
-// written; a file that cannot be written throws std::runtime_error.
+// Path in Format, atomically; a vector file is written as it is drawn.
+// A fault (EFloatError) leaves Path as it was; a file that cannot be
+// written throws std::runtime_error.
 void WritePictureFile(TView3D& View, const TStartInputs& Inputs,
                       std::span<const TPatch> Patches, const std::string& Path,
                       TImageFormat Format, const TPictureOptions& Options = {});
 
-// Writes recorded lines on a white page of the picture's size as SVG or PDF.
-void WriteVectorFile(const std::vector<TRecordedLine>& Lines, const std::string& Path,
-                     TImageFormat Format, const TRecordedFill& Fill = {});
+// Draws the picture into Out as SVG or PDF: the raster is drawn as well, so
+// that exactly the raster's faults stop a vector file too.
+void WriteVectorPicture(TView3D& View, const TStartInputs& Inputs,
+                        std::span<const TPatch> Patches, TByteOutput& Out, TImageFormat Format,
+                        const TPictureOptions& Options = {});
+
+// The white page alone, as SVG or PDF: the picture before there is one.
+void WriteEmptyPage(const std::string& Path, TImageFormat Format);

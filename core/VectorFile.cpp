@@ -1,41 +1,17 @@
 #include "VectorFile.h"
 
-#include "ImageFile.h"
+#include "NumberText.h"
 
 #include <zlib.h>
 
-#include <charconv>
 #include <cstdio>
 #include <stdexcept>
-
-void TPictureRecording::Polyline(const TPair* Points, std::size_t Count, std::uint8_t R,
-                                 std::uint8_t G, std::uint8_t B, int Width) {
-  Lines.push_back({std::vector<TPair>(Points, Points + Count), R, G, B, Width});
-}
-
-void TPictureRecording::Fill(TBitmap&& Image, int Scale) {
-  Shading.Image = std::move(Image);
-  Shading.Scale = Scale;
-}
+#include <vector>
 
 namespace {
 
-// A coordinate with three decimals at most, no needless zeros: a
-// thousandth of a pixel is below anything a zoom shows.
-void AppendNumber(std::string& Out, double Value) {
-  char Text[64];
-  auto [End, Error] = std::to_chars(Text, Text + sizeof Text, Value, std::chars_format::fixed, 3);
-  if (Error != std::errc())
-    throw std::runtime_error("coordinate out of range");
-  std::string_view View(Text, static_cast<std::size_t>(End - Text));
-  while (View.back() == '0')
-    View.remove_suffix(1);
-  if (View.back() == '.')
-    View.remove_suffix(1);
-  if (View == "-0")
-    View = "0";
-  Out += View;
-}
+// Bytes are handed on in pieces of about this size.
+constexpr std::size_t Chunk = std::size_t{1} << 16;
 
 std::string Base64(const std::string& Bytes) {
   static constexpr char Digits[] =
@@ -57,15 +33,52 @@ std::string Base64(const std::string& Bytes) {
   return Out;
 }
 
+// zlib's deflate as a stream: bytes in, compressed bytes out to Out as
+// they come.
+class TDeflate {
+public:
+  explicit TDeflate(TByteOutput& Into) : Out(Into) {
+    if (deflateInit(&Stream, Z_BEST_SPEED) != Z_OK)
+      throw std::runtime_error("cannot compress the page");
+  }
+  ~TDeflate() { deflateEnd(&Stream); }
+  TDeflate(const TDeflate&) = delete;
+  TDeflate& operator=(const TDeflate&) = delete;
+
+  void Write(std::string_view Bytes) { Run(Bytes, Z_NO_FLUSH); }
+  void Finish() { Run({}, Z_FINISH); }
+  std::size_t Written() const { return Total; }
+
+private:
+  TByteOutput& Out;
+  z_stream Stream{};
+  std::size_t Total = 0;
+  unsigned char Buffer[Chunk];
+
+  void Run(std::string_view Bytes, int Flush) {
+    Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Bytes.data()));
+    Stream.avail_in = static_cast<uInt>(Bytes.size());
+    for (;;) {
+      Stream.next_out = Buffer;
+      Stream.avail_out = sizeof Buffer;
+      const int Result = deflate(&Stream, Flush);
+      if (Result == Z_STREAM_ERROR)
+        throw std::runtime_error("cannot compress the page");
+      const std::size_t Made = sizeof Buffer - Stream.avail_out;
+      Out.Write({reinterpret_cast<const char*>(Buffer), Made});
+      Total += Made;
+      if (Flush == Z_FINISH ? Result == Z_STREAM_END : Stream.avail_out != 0)
+        return;
+    }
+  }
+};
+
 std::string Compressed(const std::string& Content) {
-  uLongf Packed = compressBound(static_cast<uLong>(Content.size()));
-  std::string Stream(Packed, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(Stream.data()), &Packed,
-                reinterpret_cast<const Bytef*>(Content.data()), static_cast<uLong>(Content.size()),
-                Z_BEST_SPEED) != Z_OK)
-    throw std::runtime_error("cannot compress the page");
-  Stream.resize(Packed);
-  return Stream;
+  TStringOutput Out;
+  TDeflate Deflate(Out);
+  Deflate.Write(Content);
+  Deflate.Finish();
+  return std::move(Out.Bytes);
 }
 
 // The image's rows as RGB, each after a PNG "up" filter byte (the
@@ -88,104 +101,212 @@ std::string FilteredRows(const TBitmap& Image) {
   return Out;
 }
 
-std::string Hex(const TRecordedLine& Line) {
-  char Text[8];
-  std::snprintf(Text, sizeof Text, "#%02x%02x%02x", Line.R, Line.G, Line.B);
-  return Text;
-}
-
-} // namespace
-
-std::string EncodeSvg(const std::vector<TRecordedLine>& Lines, int Width, int Height,
-                      const TRecordedFill& Fill) {
-  const std::string W = std::to_string(Width), H = std::to_string(Height);
-  std::string Out = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                "<svg xmlns=\"http://www.w3.org/2000/svg\" ") +
-                    // The lit surface's image is referred to by xlink:href.
-                    (Fill.Scale > 0 ? "xmlns:xlink=\"http://www.w3.org/1999/xlink\" " : "") +
-                    "version=\"1.1\" width=\"" +
-                    W + "px\" height=\"" + H + "px\" viewBox=\"0 0 " + W + " " + H + "\">\n" +
-                    "<rect x=\"0\" y=\"0\" width=\"" + W + "\" height=\"" + H +
-                    "\" fill=\"#ffffff\"/>\n";
-  if (Fill.Scale > 0)
-    Out += "<image x=\"0\" y=\"0\" width=\"" + W + "\" height=\"" + H +
-           "\" preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64," +
-           Base64(EncodePng(Fill.Image, TPngSettings::Plain())) + "\"/>\n";
-  Out += "<g fill=\"none\" stroke-linecap=\"square\" stroke-linejoin=\"round\">\n";
-  for (const TRecordedLine& Line : Lines) {
-    Out += "<polyline stroke=\"" + Hex(Line) + "\" stroke-width=\"" + std::to_string(Line.Width) +
-           "\" points=\"";
-    for (std::size_t K = 0; K < Line.Points.size(); ++K) {
-      if (K > 0)
-        Out += ' ';
-      AppendNumber(Out, Line.Points[K].first + PixelCentre);
-      Out += ',';
-      AppendNumber(Out, Line.Points[K].second + PixelCentre);
-    }
-    Out += "\"/>\n";
+void AppendHex(std::string& Out, std::uint8_t R, std::uint8_t G, std::uint8_t B) {
+  static constexpr char Digits[] = "0123456789abcdef";
+  Out += '#';
+  for (const std::uint8_t C : {R, G, B}) {
+    Out += Digits[C >> 4];
+    Out += Digits[C & 15];
   }
-  Out += "</g>\n</svg>\n";
-  return Out;
 }
+
+class TSvgWriter final : public TVectorWriter {
+public:
+  TSvgWriter(TByteOutput& Into, int Width, int Height)
+      : Out(Into), W(std::to_string(Width)), H(std::to_string(Height)) {
+    Text.reserve(2 * Chunk);
+  }
+
+  void Fill(TBitmap&& Image, int /*Scale*/) override {
+    Begin(true);
+    Text += "<image x=\"0\" y=\"0\" width=\"" + W + "\" height=\"" + H +
+            "\" preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64,";
+    Out.Write(Text);
+    Text.clear();
+    Out.Write(Base64(EncodePng(Image, TPngSettings::Plain())));
+    Text += "\"/>\n";
+  }
+
+  void Polyline(const TPair* Points, std::size_t Count, std::uint8_t R, std::uint8_t G,
+                std::uint8_t B, int Width) override {
+    Begin(false);
+    OpenGroup();
+    Text += "<polyline stroke=\"";
+    AppendHex(Text, R, G, B);
+    Text += "\" stroke-width=\"";
+    Text += std::to_string(Width);
+    Text += "\" points=\"";
+    for (std::size_t K = 0; K < Count; ++K) {
+      if (K > 0)
+        Text += ' ';
+      AppendThousandths(Text, Points[K].first + PixelCentre);
+      Text += ',';
+      AppendThousandths(Text, Points[K].second + PixelCentre);
+    }
+    Text += "\"/>\n";
+    if (Text.size() >= Chunk) {
+      Out.Write(Text);
+      Text.clear();
+    }
+  }
+
+  void Finish() override {
+    Begin(false);
+    OpenGroup();
+    Text += "</g>\n</svg>\n";
+    Out.Write(Text);
+    Text.clear();
+  }
+
+private:
+  TByteOutput& Out;
+  const std::string W, H;
+  std::string Text;
+  bool Begun = false, Grouped = false;
+
+  // The page, once it is known whether a lit surface lies under the lines.
+  void Begin(bool Filled) {
+    if (Begun)
+      return;
+    Begun = true;
+    Text += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" ";
+    // The lit surface's image is referred to by xlink:href.
+    if (Filled)
+      Text += "xmlns:xlink=\"http://www.w3.org/1999/xlink\" ";
+    Text += "version=\"1.1\" width=\"" + W + "px\" height=\"" + H + "px\" viewBox=\"0 0 " + W + " " +
+            H + "\">\n<rect x=\"0\" y=\"0\" width=\"" + W + "\" height=\"" + H +
+            "\" fill=\"#ffffff\"/>\n";
+  }
+  void OpenGroup() {
+    if (Grouped)
+      return;
+    Grouped = true;
+    Text += "<g fill=\"none\" stroke-linecap=\"square\" stroke-linejoin=\"round\">\n";
+  }
+};
 
 // One page of Width x Height points. The content is drawn in raster
 // coordinates under a matrix that turns y downwards, so the page looks like
-// the raster. The content stream is compressed with zlib.
-std::string EncodePdf(const std::vector<TRecordedLine>& Lines, int Width, int Height,
-                      const TRecordedFill& Fill) {
-  const std::string W = std::to_string(Width), H = std::to_string(Height);
-  std::string Content = "1 0 0 -1 0 " + H + " cm\n1 1 1 rg 0 0 " + W + " " + H + " re f\n";
-  // The image's first row at the top of the page.
-  if (Fill.Scale > 0)
-    Content += "q " + W + " 0 0 -" + H + " 0 " + H + " cm /Surface Do Q\n";
-  Content += "2 J 1 j\n";
-  for (const TRecordedLine& Line : Lines) {
-    for (const std::uint8_t C : {Line.R, Line.G, Line.B}) {
-      AppendNumber(Content, C / 255.0);
-      Content += ' ';
-    }
-    Content += "RG " + std::to_string(Line.Width) + " w\n";
-    for (std::size_t K = 0; K < Line.Points.size(); ++K) {
-      AppendNumber(Content, Line.Points[K].first + PixelCentre);
-      Content += ' ';
-      AppendNumber(Content, Line.Points[K].second + PixelCentre);
-      Content += K == 0 ? " m\n" : " l\n";
-    }
-    Content += "S\n";
+// the raster. The content stream is compressed as it is made; its length,
+// known only at its end, follows it as an object of its own. Objects: 1
+// catalog, 2 page tree, 3 page, 4 content, 5 its length, 6 the lit
+// surface's image if there is one.
+class TPdfWriter final : public TVectorWriter {
+public:
+  TPdfWriter(TByteOutput& Into, int Width, int Height)
+      : Out(Into), W(std::to_string(Width)), H(std::to_string(Height)) {
+    Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    Text.reserve(2 * Chunk);
   }
 
-  const std::string Stream = Compressed(Content);
+  void Fill(TBitmap&& Image, int /*Scale*/) override {
+    if (Content)
+      throw std::logic_error("the lit surface comes before any line");
+    Filled = true;
+    const std::string Pixels = Compressed(FilteredRows(Image));
+    const std::string Columns = std::to_string(Image.Width());
+    Object(6, "<< /Type /XObject /Subtype /Image /Width " + Columns + " /Height " +
+                  std::to_string(Image.Height()) +
+                  " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode /DecodeParms "
+                  "<< /Predictor 15 /Colors 3 /BitsPerComponent 8 /Columns " +
+                  Columns + " >> /Length " + std::to_string(Pixels.size()) + " >>\nstream\n" +
+                  Pixels + "\nendstream");
+  }
 
-  std::string Out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-  std::vector<std::size_t> Offsets;
-  auto Object = [&](const std::string& Body) {
-    Offsets.push_back(Out.size());
-    Out += std::to_string(Offsets.size()) + " 0 obj\n" + Body + "\nendobj\n";
+  void Polyline(const TPair* Points, std::size_t Count, std::uint8_t R, std::uint8_t G,
+                std::uint8_t B, int Width) override {
+    Begin();
+    for (const std::uint8_t C : {R, G, B}) {
+      AppendThousandths(Text, C / 255.0);
+      Text += ' ';
+    }
+    Text += "RG ";
+    Text += std::to_string(Width);
+    Text += " w\n";
+    for (std::size_t K = 0; K < Count; ++K) {
+      AppendThousandths(Text, Points[K].first + PixelCentre);
+      Text += ' ';
+      AppendThousandths(Text, Points[K].second + PixelCentre);
+      Text += K == 0 ? " m\n" : " l\n";
+    }
+    Text += "S\n";
+    if (Text.size() >= Chunk) {
+      Content->Write(Text);
+      Text.clear();
+    }
+  }
+
+  void Finish() override {
+    Begin();
+    Content->Write(Text);
+    Text.clear();
+    Content->Finish();
+    Put("\nendstream\nendobj\n");
+    Object(5, std::to_string(Content->Written()));
+    Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + W + " " + H + "] /Resources << " +
+                  (Filled ? "/XObject << /Surface 6 0 R >> " : "") + ">> /Contents 4 0 R >>");
+    const std::size_t Xref = Offset;
+    const std::size_t Objects = Filled ? 6 : 5;
+    std::string Table = "xref\n0 " + std::to_string(Objects + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t Number = 1; Number <= Objects; ++Number) {
+      char Entry[24];
+      std::snprintf(Entry, sizeof Entry, "%010zu 00000 n \n", Offsets[Number]);
+      Table += Entry;
+    }
+    Table += "trailer\n<< /Size " + std::to_string(Objects + 1) + " /Root 1 0 R >>\nstartxref\n" +
+             std::to_string(Xref) + "\n%%EOF\n";
+    Put(Table);
+  }
+
+private:
+  // Counts what goes out, for the cross-reference table.
+  struct TCounted : TByteOutput {
+    TPdfWriter& Writer;
+    explicit TCounted(TPdfWriter& Owner) : Writer(Owner) {}
+    void Write(std::string_view Bytes) override { Writer.Put(Bytes); }
   };
-  Object("<< /Type /Catalog /Pages 2 0 R >>");
-  Object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  Object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + W + " " + H + "] /Resources << " +
-         (Fill.Scale > 0 ? "/XObject << /Surface 5 0 R >> " : "") + ">> /Contents 4 0 R >>");
-  Object("<< /Length " + std::to_string(Stream.size()) + " /Filter /FlateDecode >>\nstream\n" +
-         Stream + "\nendstream");
-  if (Fill.Scale > 0) {
-    const std::string Pixels = Compressed(FilteredRows(Fill.Image));
-    const std::string Columns = std::to_string(Fill.Image.Width());
-    Object("<< /Type /XObject /Subtype /Image /Width " + Columns + " /Height " +
-           std::to_string(Fill.Image.Height()) +
-           " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode /DecodeParms << "
-           "/Predictor 15 /Colors 3 /BitsPerComponent 8 /Columns " +
-           Columns + " >> /Length " + std::to_string(Pixels.size()) + " >>\nstream\n" + Pixels +
-           "\nendstream");
+  TByteOutput& Out;
+  const std::string W, H;
+  std::size_t Offset = 0;
+  std::size_t Offsets[7] = {};
+  bool Filled = false;
+  TCounted Counted{*this};
+  std::unique_ptr<TDeflate> Content;
+  std::string Text;
+
+  void Put(std::string_view Bytes) {
+    Out.Write(Bytes);
+    Offset += Bytes.size();
   }
-  const std::size_t Xref = Out.size();
-  Out += "xref\n0 " + std::to_string(Offsets.size() + 1) + "\n0000000000 65535 f \n";
-  for (const std::size_t Offset : Offsets) {
-    char Entry[24];
-    std::snprintf(Entry, sizeof Entry, "%010zu 00000 n \n", Offset);
-    Out += Entry;
+  void Object(std::size_t Number, const std::string& Body) {
+    Offsets[Number] = Offset;
+    Put(std::to_string(Number) + " 0 obj\n" + Body + "\nendobj\n");
   }
-  Out += "trailer\n<< /Size " + std::to_string(Offsets.size() + 1) +
-         " /Root 1 0 R >>\nstartxref\n" + std::to_string(Xref) + "\n%%EOF\n";
-  return Out;
+  // The content stream, at the first line or the end of the page.
+  void Begin() {
+    if (Content)
+      return;
+    Offsets[4] = Offset;
+    Put("4 0 obj\n<< /Length 5 0 R /Filter /FlateDecode >>\nstream\n");
+    Content = std::make_unique<TDeflate>(Counted);
+    Text += "1 0 0 -1 0 " + H + " cm\n1 1 1 rg 0 0 " + W + " " + H + " re f\n";
+    // The image's first row at the top of the page.
+    if (Filled)
+      Text += "q " + W + " 0 0 -" + H + " 0 " + H + " cm /Surface Do Q\n";
+    Text += "2 J 1 j\n";
+  }
+};
+
+} // namespace
+
+std::unique_ptr<TVectorWriter> MakeVectorWriter(TImageFormat Format, TByteOutput& Out, int Width,
+                                                int Height) {
+  switch (Format) {
+  case TImageFormat::Svg: return std::make_unique<TSvgWriter>(Out, Width, Height);
+  case TImageFormat::Pdf: return std::make_unique<TPdfWriter>(Out, Width, Height);
+  default: break;
+  }
+  throw std::invalid_argument("not a vector format");
 }

@@ -11,7 +11,6 @@
 #include "PictureFile.h"
 #include "View3D.h"
 
-#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -19,12 +18,6 @@
 #include <vector>
 
 namespace {
-
-std::string Number(double Value) {
-  char Text[32];
-  const auto End = std::to_chars(Text, Text + sizeof Text, Value).ptr;
-  return {Text, End};
-}
 
 int Render(const TRenderOptions& Options) {
   TPatchSet Patches;
@@ -55,7 +48,7 @@ int Render(const TRenderOptions& Options) {
     } catch (const EFloatError& Fault) {
       if (Options.Frames)
         std::fprintf(stderr, "frame %zu (alfa %s, beta %s): %s.\n", K,
-                     Number(Frame.Alfa).c_str(), Number(Frame.Beta).c_str(), Fault.what());
+                     ShortestText(Frame.Alfa).c_str(), ShortestText(Frame.Beta).c_str(), Fault.what());
       else
         std::fprintf(stderr, "%s.\n", Fault.what());
       return 1;

@@ -432,7 +432,7 @@ void TControl_Panel::SavePicture(QString Path, const QString& Extension) {
   if (IsRasterFormat(Format)) {
     WriteImageFile(Draw3D->Bitmap, File, Format);
   } else if (!Draw3D->ShownInputs) {
-    WriteVectorFile({}, File, Format);
+    WriteEmptyPage(File, Format);
   } else {
     // The picture on screen again, as lines: what the renderer writes for
     // this surface and the inputs that picture was drawn from.

@@ -7,7 +7,7 @@
 #include "PatchFile.h"
 #include "PatchGrid.h"
 #include "SurfacePicture.h"
-#include "VectorFile.h"
+#include "PictureRecording.h"
 #include "ViewFixture.h"
 
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "SolidPicture.h"
 #include "SurfaceMesh.h"
 #include "SurfacePicture.h"
-#include "VectorFile.h"
+#include "PictureRecording.h"
 #include "ViewFixture.h"
 
 #include <cmath>

@@ -1,5 +1,8 @@
 #include "PictureFile.h"
 
+#include "NumberText.h"
+#include "PictureRecording.h"
+
 #include "Bezier.h"
 #include "FaultOf.h"
 #include "FloatError.h"
@@ -7,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <random>
 #include <regex>
 #include <string>
+#include <zlib.h>
 
 namespace {
 
@@ -21,6 +27,12 @@ protected:
   }
   TPatchSet Net = BuiltInPatchSet();
   TPictureRecording Recording;
+
+  std::string FileText(TImageFormat Format) {
+    TStringOutput Out;
+    WriteVectorPicture(View, {}, Net, Out, Format);
+    return Out.Bytes;
+  }
 };
 
 // The lines are those of the definition: the four rows of the net in red
@@ -62,7 +74,7 @@ TEST_F(VectorFileTest, TheRecordingIsThePicturesPolylinesInDrawingOrder) {
 }
 
 TEST_F(VectorFileTest, SvgStrokesEachLineOnAWhitePage) {
-  const std::string Svg = EncodeSvg(Recording.Lines, 500, 505);
+  const std::string Svg = FileText(TImageFormat::Svg);
   EXPECT_NE(Svg.find("width=\"500px\" height=\"505px\" viewBox=\"0 0 500 505\""), std::string::npos);
   EXPECT_NE(Svg.find("fill=\"#ffffff\""), std::string::npos);
   const std::regex Polyline("<polyline stroke=\"(#[0-9a-f]{6})\" stroke-width=\"([12])\" points=\"([^\"]*)\"/>");
@@ -84,19 +96,83 @@ TEST_F(VectorFileTest, SvgStrokesEachLineOnAWhitePage) {
 }
 
 TEST_F(VectorFileTest, PdfIsOnePageOfThePicturesSize) {
-  const std::string Pdf = EncodePdf(Recording.Lines, 500, 505);
+  const std::string Pdf = FileText(TImageFormat::Pdf);
   EXPECT_EQ(Pdf.rfind("%PDF-1.4", 0), 0u);
   EXPECT_NE(Pdf.find("/MediaBox [0 0 500 505]"), std::string::npos);
   EXPECT_NE(Pdf.find("/Count 1"), std::string::npos);
   // The cross-reference offsets point at their objects.
   const std::size_t Xref = std::stoul(Pdf.substr(Pdf.rfind("startxref") + 10));
   ASSERT_EQ(Pdf.compare(Xref, 4, "xref"), 0);
-  const std::size_t Entries = Pdf.find('\n', Xref + 5) + 1; // after "xref\n0 5\n"
-  for (int Object = 1; Object <= 4; ++Object) {
-    const std::size_t Offset =
-        std::stoul(Pdf.substr(Entries + 20 * static_cast<std::size_t>(Object), 10));
+  const std::size_t Entries = Pdf.find('\n', Xref + 5) + 1; // after "xref\n0 6\n"
+  std::size_t Offsets[6] = {};
+  for (int Object = 1; Object <= 5; ++Object) {
+    Offsets[Object] = std::stoul(Pdf.substr(Entries + 20 * static_cast<std::size_t>(Object), 10));
     const std::string Head = std::to_string(Object) + " 0 obj";
-    EXPECT_EQ(Pdf.compare(Offset, Head.size(), Head), 0) << Object;
+    EXPECT_EQ(Pdf.compare(Offsets[Object], Head.size(), Head), 0) << Object;
+  }
+  // The content stream's length is the number in object 5, and the stream
+  // holds every line: 8 net lines and 42 curves, each stroked once.
+  const std::size_t Start = Pdf.find("stream\n", Offsets[4]) + 7;
+  const std::size_t Length = std::stoul(Pdf.substr(Offsets[5] + 8));
+  ASSERT_EQ(Pdf.compare(Start + Length, 10, "\nendstream"), 0);
+  std::string Content(1 << 20, '\0');
+  uLongf Size = Content.size();
+  ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(Content.data()), &Size,
+                       reinterpret_cast<const Bytef*>(Pdf.data() + Start), Length),
+            Z_OK);
+  Content.resize(Size);
+  std::size_t Strokes = 0;
+  for (std::size_t At = 0; (At = Content.find("S\n", At)) != std::string::npos; At += 2)
+    ++Strokes;
+  EXPECT_EQ(Strokes, 50u);
+}
+
+// A big picture goes out in pieces while it is drawn, not as a whole at
+// the end.
+TEST_F(VectorFileTest, AVectorFileIsHandedOnAsItIsDrawn) {
+  struct TPieces : TByteOutput {
+    std::size_t Count = 0, Largest = 0, Total = 0;
+    void Write(std::string_view Bytes) override {
+      ++Count;
+      Largest = std::max(Largest, Bytes.size());
+      Total += Bytes.size();
+    }
+  };
+  const TPatchSet Many(200, Net[0]);
+  for (const TImageFormat Format : {TImageFormat::Svg, TImageFormat::Pdf}) {
+    TPieces Out;
+    WriteVectorPicture(View, {}, Many, Out, Format);
+    EXPECT_GT(Out.Total, 4 * Out.Largest);
+    EXPECT_LE(Out.Largest, std::size_t{1} << 17);
+  }
+}
+
+// The fast way of rounding to thousandths agrees with the exact decimal
+// expansion everywhere, ties and huge values included.
+TEST(VectorNumbers, ThousandthsAreTheCorrectlyRoundedDecimals) {
+  auto Exact = [](double Value) {
+    char Text[400];
+    const auto End = std::to_chars(Text, Text + sizeof Text, Value, std::chars_format::fixed, 3).ptr;
+    std::string Digits(Text, End);
+    while (Digits.back() == '0')
+      Digits.pop_back();
+    if (Digits.back() == '.')
+      Digits.pop_back();
+    return Digits == "-0" ? std::string("0") : Digits;
+  };
+  std::vector<double> Values = {0, -0.0, 0.0625, -0.0625, 0.1875, 2.5e-4, 0.0005, -0.0004999,
+                                1.0005, 999.9995, 123456.7895, 1e15, 1.5e16, -3e300, 5e-324};
+  std::mt19937_64 Random(7);
+  std::uniform_real_distribution<double> Plane(-2000, 2000);
+  for (int K = 0; K < 200000; ++K) {
+    Values.push_back(Plane(Random));
+    // Multiples of a sixteenth: exact ties at the fourth decimal.
+    Values.push_back(std::round(Plane(Random) * 16) / 16);
+  }
+  for (const double Value : Values) {
+    std::string Ours;
+    AppendThousandths(Ours, Value);
+    ASSERT_EQ(Ours, Exact(Value)) << Value;
   }
 }
 
