@@ -1,10 +1,13 @@
 #include "RenderOptions.h"
 
+#include "FloatError.h"
 #include "NumberText.h"
 #include "QuotedText.h"
+#include "View3D.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 const char* const RenderUsage =
     "usage: quillmesh-render [--alfa DEG] [--beta DEG] [--x1 X] [--x2 X] [--y1 Y]\n"
@@ -13,6 +16,15 @@ const char* const RenderUsage =
     "Draws the surface picture as Start does and writes it to FILE: its 500 x 505\n"
     "pixels (.png, .ppm or .bmp) or its lines (.svg or .pdf).\n"
     "Defaults: --alfa 20 --beta 30 --x1 -300 --x2 300 --y1 -200.\n"
+    "  --alfa DEG  the horizontal angle: the azimuth of the viewing direction, from\n"
+    "              the x axis towards the y axis, 0 < DEG < 360\n"
+    "  --beta DEG  the vertical angle: the elevation of the viewing direction above\n"
+    "              the xy plane, 0 < DEG < 90\n"
+    "  --x1 X, --x2 X, --y1 Y\n"
+    "              the world window's left, right and bottom edges, left < right; the\n"
+    "              top edge follows from the picture's 500 x 505 pixels\n"
+    "              Other angles and edges draw what the program's panel draws for\n"
+    "              them, and a line on stderr says which picture that is\n"
     "  --alfa FROM:TO:STEP, --beta FROM:TO:STEP\n"
     "              sweep an angle over frames (frame k at FROM + k STEP while not past\n"
     "              TO); FILE then holds one integer field such as %03d, the frame\n"
@@ -28,6 +40,47 @@ const char* const RenderUsage =
     "              visible, and its outline in black; shaded: that over the lit surface\n"
     "  --no-net    leave out the control nets\n"
     "  --help      print this and exit;  --version  print the version and exit\n";
+
+namespace {
+
+// An angle for a message: rounding noise of the axis images left out.
+std::string AngleText(double Degrees) {
+  const double Rounded = std::round(Degrees * 1e9) / 1e9;
+  return ShortestText(Rounded == 0 ? 0.0 : Rounded);
+}
+
+} // namespace
+
+std::optional<std::string> AngleNote(double Alfa, double Beta) {
+  if (Alfa > 0 && Alfa < 360 && Beta > 0 && Beta < 90)
+    return std::nullopt;
+  TView3D View;
+  try {
+    View.SetAxonometry(Alfa, Beta);
+  } catch (const EFloatError&) {
+    return std::nullopt;
+  }
+  // Every setting is the orthographic view of some azimuth A and
+  // elevation B: AxisX = (-sin A, -cos A sin B), AxisY = (cos A,
+  // -sin A sin B), AxisZ = (0, cos B), with B from 0 to 180. Beyond 90 it
+  // is the view of A + 180 and 180 - B turned upside down.
+  double A = std::atan2(-View.AxisX.first, View.AxisY.first) * 180 / std::numbers::pi;
+  const double B = std::acos(std::clamp(View.AxisZ.second, -1.0, 1.0)) * 180 / std::numbers::pi;
+  const bool UpsideDown = B > 90;
+  if (UpsideDown)
+    A += 180;
+  A = std::fmod(A + 720, 360);
+  return "--alfa " + ShortestText(Alfa) + " --beta " + ShortestText(Beta) +
+         " is outside 0 < alfa < 360, 0 < beta < 90: it draws as --alfa " + AngleText(A) +
+         " --beta " + AngleText(UpsideDown ? 180 - B : B) + (UpsideDown ? " turned upside down" : "");
+}
+
+std::optional<std::string> EdgeNote(double X1, double X2) {
+  if (!(X1 > X2))
+    return std::nullopt;
+  return "--x1 " + ShortestText(X1) + " is right of --x2 " + ShortestText(X2) +
+         ": the picture is drawn mirrored left to right";
+}
 
 // Frame k is at From + k Step while that is not past To. Floating point
 // addition is monotonic, so the last frame lies next to (To - From) / Step

@@ -60,3 +60,13 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
                                                  std::string& Error);
 
 extern const char* const RenderUsage;
+
+// The renderer draws what the panel would draw for any angles and edges;
+// where they lie outside the usual ranges it says which picture that is.
+// For angles outside 0 < alfa < 360, 0 < beta < 90: the usual angles whose
+// picture is drawn ("--alfa -20 --beta 30 draws as --alfa 20 --beta 30").
+// Nothing inside the ranges, or where the angles fault.
+std::optional<std::string> AngleNote(double Alfa, double Beta);
+// For a left edge not left of the right one: that the picture is mirrored
+// (equal edges fault, and say so themselves).
+std::optional<std::string> EdgeNote(double X1, double X2);

@@ -33,8 +33,16 @@ int Render(const TRenderOptions& Options) {
   // All frames in this one process; a fault stops the sequence, and the
   // frames before it stay written.
   const std::vector<TFrame> Frames = FramesOf(Options);
+  if (const auto Note = Options.Fit ? std::nullopt : EdgeNote(Options.X1, Options.X2))
+    std::fprintf(stderr, "quillmesh-render: %s\n", Note->c_str());
   for (std::size_t K = 0; K < Frames.size(); ++K) {
     const TFrame& Frame = Frames[K];
+    if (const auto Note = AngleNote(Frame.Alfa, Frame.Beta)) {
+      if (Options.Frames)
+        std::fprintf(stderr, "quillmesh-render: frame %zu: %s\n", K, Note->c_str());
+      else
+        std::fprintf(stderr, "quillmesh-render: %s\n", Note->c_str());
+    }
     try {
       TStartInputs Inputs{Options.X1, Options.X2, Options.Y1, Frame.Alfa, Frame.Beta};
       if (Options.Fit) {

@@ -2,12 +2,17 @@
 // its exit codes and its messages.
 
 #include "ReferencePicture.h"
+#include "RenderOptions.h"
+#include "View3D.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +145,67 @@ TEST_F(RenderTest, HelpPrintsTheUsage) {
   const TRun Run = Render({QStringLiteral("--help")});
   EXPECT_EQ(Run.Code, 0);
   EXPECT_TRUE(Run.Out.startsWith(QStringLiteral("usage: quillmesh-render")));
+  // The ranges, and which angle is which.
+  EXPECT_TRUE(Run.Out.contains(QStringLiteral("--alfa DEG  the horizontal angle")));
+  EXPECT_TRUE(Run.Out.contains(QStringLiteral("0 < DEG < 360")));
+  EXPECT_TRUE(Run.Out.contains(QStringLiteral("--beta DEG  the vertical angle")));
+  EXPECT_TRUE(Run.Out.contains(QStringLiteral("0 < DEG < 90")));
+  EXPECT_TRUE(Run.Out.contains(QStringLiteral("left < right")));
+}
+
+// Angles and edges outside the usual ranges draw what the panel draws for
+// them, and a line on stderr says which picture that is.
+TEST_F(RenderTest, UnusualAnglesAndEdgesDrawAsThePanelDoesAndSaySo) {
+  const TRun Angle = Render({QStringLiteral("--alfa"), QStringLiteral("-20"), QStringLiteral("--output"),
+                             File("n.png")});
+  ASSERT_EQ(Angle.Code, 0) << Angle.Err.toStdString();
+  EXPECT_EQ(Angle.Err, QStringLiteral("quillmesh-render: --alfa -20 --beta 30 is outside 0 < alfa < 360, "
+                                      "0 < beta < 90: it draws as --alfa 20 --beta 30\n"));
+  EXPECT_EQ(QImage(File("n.png")).convertToFormat(QImage::Format_RGB888), Expected(-20, 30, -300, 300, -200));
+  EXPECT_EQ(Expected(-20, 30, -300, 300, -200), Expected(20, 30, -300, 300, -200));
+
+  const TRun Edges = Render({QStringLiteral("--x1"), QStringLiteral("300"), QStringLiteral("--x2"),
+                             QStringLiteral("-300"), QStringLiteral("--output"), File("m.png")});
+  ASSERT_EQ(Edges.Code, 0) << Edges.Err.toStdString();
+  EXPECT_EQ(Edges.Err, QStringLiteral("quillmesh-render: --x1 300 is right of --x2 -300: the picture is "
+                                      "drawn mirrored left to right\n"));
+  EXPECT_EQ(QImage(File("m.png")).convertToFormat(QImage::Format_RGB888), Expected(20, 30, 300, -300, -200));
+
+  // In range, nothing is said.
+  const TRun Usual = Render({QStringLiteral("--alfa"), QStringLiteral("359"), QStringLiteral("--beta"),
+                             QStringLiteral("89"), QStringLiteral("--output"), File("u.png")});
+  EXPECT_EQ(Usual.Code, 0);
+  EXPECT_EQ(Usual.Err, QString());
+}
+
+// What a note claims is true: the named angles give the same axis images
+// (half a turn round for "upside down").
+TEST(RenderNotes, TheNamedAnglesDrawTheSamePicture) {
+  const std::pair<double, double> Cases[] = {{-20, 30}, {-200, 45}, {380, 30}, {730, 60},  {20, -30},
+                                             {200, 100}, {45, 150}, {300, 250}, {-350, 400}, {100, 95}};
+  for (const auto& [Alfa, Beta] : Cases) {
+    const auto Note = AngleNote(Alfa, Beta);
+    ASSERT_TRUE(Note) << Alfa << " " << Beta;
+    double A = 0, B = 0;
+    char Turned[32] = {};
+    const auto At = Note->find("draws as");
+    ASSERT_GE(std::sscanf(Note->c_str() + At, "draws as --alfa %lf --beta %lf %31s", &A, &B, Turned), 2)
+        << *Note;
+    EXPECT_TRUE(A > 0 && A < 360 && B > 0 && B < 90) << *Note;
+    TView3D Given, Named;
+    Given.SetAxonometry(Alfa, Beta);
+    Named.SetAxonometry(A, B);
+    const double Sign = std::string(Turned) == "turned" ? -1 : 1;
+    EXPECT_NEAR(Given.AxisX.first, Sign * Named.AxisX.first, 1e-9) << *Note;
+    EXPECT_NEAR(Given.AxisX.second, Sign * Named.AxisX.second, 1e-9) << *Note;
+    EXPECT_NEAR(Given.AxisY.first, Sign * Named.AxisY.first, 1e-9) << *Note;
+    EXPECT_NEAR(Given.AxisY.second, Sign * Named.AxisY.second, 1e-9) << *Note;
+    EXPECT_NEAR(Given.AxisZ.second, Sign * Named.AxisZ.second, 1e-9) << *Note;
+  }
+  EXPECT_FALSE(AngleNote(20, 30));
+  EXPECT_FALSE(AngleNote(0, 30)); // faults, and says so itself
+  EXPECT_FALSE(EdgeNote(-300, 300));
+  EXPECT_FALSE(EdgeNote(300, 300));
 }
 
 } // namespace
