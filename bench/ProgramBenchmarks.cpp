@@ -5,6 +5,7 @@
 
 #include "Application.h"
 #include "ControlPanel.h"
+#include "Document.h"
 #include "Graph3d_2005.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ void AngleChanges(benchmark::State& State) {
     QApplication::processEvents();
   }
   Application().DestroyForms();
+  Document = TDocument();
 }
 
 void ChangeView(benchmark::State& State) {
@@ -35,7 +37,7 @@ BENCHMARK(ChangeView)->Unit(benchmark::kMicrosecond);
 void ChangeViewCup(benchmark::State& State, TPictureStyle Style) {
   Application().CreateForm(Control_Panel);
   Control_Panel->OpenSurface(QStringLiteral(QUILLMESH_SOURCE_DIR "/examples/cup.bpt"));
-  Draw3D->PictureOptions.Style = Style;
+  Document.Options.Style = Style;
   AngleChanges(State);
 }
 BENCHMARK_CAPTURE(ChangeViewCup, Wire, TPictureStyle::Wire)->Unit(benchmark::kMicrosecond);
@@ -48,13 +50,13 @@ BENCHMARK_CAPTURE(ChangeViewCup, Shaded, TPictureStyle::Shaded)->Unit(benchmark:
 void NavigateCup(benchmark::State& State, TPictureStyle Style, bool Pan) {
   Application().CreateForm(Control_Panel);
   Control_Panel->OpenSurface(QStringLiteral(QUILLMESH_SOURCE_DIR "/examples/cup.bpt"));
-  Draw3D->PictureOptions.Style = Style;
+  Document.Options.Style = Style;
   Control_Panel->Construction();
   QApplication::processEvents();
   bool Out = false;
   for (auto _ : State) {
     if (Pan) {
-      const TStartInputs& Shown = *Draw3D->ShownInputs;
+      const TStartInputs& Shown = Document.OnScreen()->Inputs;
       const double Step = (Out ? 1 : -1) * (Shown.X2 - Shown.X1) / 50;
       Control_Panel->MoveWindow(Shown.X1 + Step, Shown.X2 + Step, Shown.Y1);
     } else {
@@ -64,6 +66,7 @@ void NavigateCup(benchmark::State& State, TPictureStyle Style, bool Pan) {
     QApplication::processEvents();
   }
   Application().DestroyForms();
+  Document = TDocument();
 }
 BENCHMARK_CAPTURE(NavigateCup, ZoomWire, TPictureStyle::Wire, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(NavigateCup, ZoomHidden, TPictureStyle::Hidden, false)->Unit(benchmark::kMicrosecond);

@@ -31,20 +31,7 @@ void TDraw3D::SetCanvasSize(int W, int H) {
 }
 
 void TDraw3D::PictureDone(double Alfa, double Beta) {
-  ShownInputs = TStartInputs{X1, X2, Y1, Alfa, Beta};
-  ShownOptions = PictureOptions;
   Image->Repaint();
-  static const char* const Styles[] = {"wireframe", "hidden lines removed", "shaded"};
-  Image->setAccessibleDescription(
-      QStringLiteral("%9, %8, %7 its control net, viewed at a horizontal angle of %1 and a "
-                     "vertical angle of %2 degrees; world window x from %3 to %4, y from %5 to %6")
-          .arg(Alfa)
-          .arg(Beta)
-          .arg(X1)
-          .arg(X2)
-          .arg(Y1)
-          .arg(Y2)
-          .arg(PictureOptions.Net ? QStringLiteral("with") : QStringLiteral("without"))
-          .arg(QString::fromLatin1(Styles[static_cast<int>(PictureOptions.Style)]))
-          .arg(SurfaceName));
+  if (OnPictureDone)
+    OnPictureDone(Alfa, Beta);
 }

@@ -5,13 +5,9 @@
 
 #include "Forms.h"
 #include "Image.h"
-#include "PictureStyle.h"
-#include "StartPicture.h"
-
-#include <QString>
-
-#include <optional>
 #include "View3D.h"
+
+#include <functional>
 
 class TDraw3D : public TForm, public TView3D {
 public:
@@ -20,26 +16,13 @@ public:
   TPanel* Panel = nullptr;
   TImage* Image = nullptr;
 
-  // How the view's pictures show the surface: the style and whether the
-  // control nets are drawn. Every picture in this view uses them.
-  TPictureOptions PictureOptions;
-  // What the picture shows, for its description: the built-in patch, or a
-  // file's name and its number of patches.
-  static QString BuiltInSurfaceName() { return QStringLiteral("The built-in bicubic Bezier patch"); }
-  QString SurfaceName = BuiltInSurfaceName();
-
-  // What the last complete picture was drawn from (its window's edges,
-  // angles and options): saving it as lines draws it again from these,
-  // whatever has been typed into the fields since. Nothing before the
-  // first picture.
-  std::optional<TStartInputs> ShownInputs;
-  TPictureOptions ShownOptions;
-
   // Sizes the raster and the image control that shows it.
   void SetCanvasSize(int W, int H) override;
 
-  // Repaints at once and describes the new picture for screen readers.
+  // Repaints at once, then tells OnPictureDone.
   void PictureDone(double Alfa, double Beta) override;
+  // Called with each complete picture's angles, once it is on screen.
+  std::function<void(double Alfa, double Beta)> OnPictureDone;
 
 protected:
   void RasterChanged() override { Image->Invalidate(); }

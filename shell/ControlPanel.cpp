@@ -3,18 +3,16 @@
 #include "Accessibility.h"
 #include "Application.h"
 #include "ControlNet.h"
+#include "Document.h"
 #include "Graph3d_2005.h"
 #include "Fit.h"
 #include "FloatError.h"
 #include "NumberText.h"
 #include "PatchFile.h"
-#include "PictureFile.h"
 #include "QuotedText.h"
 #include "ViewCommands.h"
 
-#include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -30,11 +28,6 @@ TControl_Panel* Control_Panel = nullptr;
 double Alfa = 0;
 double Beta = 0;
 TControlNet ControlPoints{};
-
-namespace {
-// The built-in surface as Start last loaded it, turned to the up axis.
-TPatchSet BuiltIn;
-} // namespace
 
 namespace {
 
@@ -204,7 +197,13 @@ void TControl_Panel::SetDraw3D() {
   Draw3D->show();
   Draw3D->Canvas.Pen.Width = 2;
   Draw3D->Image->setAccessibleName(QStringLiteral("Surface picture"));
-  Draw3D->Image->setAccessibleDescription(QStringLiteral("Empty: press Start to draw"));
+  Draw3D->Image->setAccessibleDescription(Document.Description(0));
+  // The document records each picture on screen, and the picture says
+  // what it shows.
+  Draw3D->OnPictureDone = [](double PictureAlfa, double PictureBeta) {
+    Document.PictureShown({Draw3D->X1, Draw3D->X2, Draw3D->Y1, PictureAlfa, PictureBeta});
+    Draw3D->Image->setAccessibleDescription(Document.Description(Draw3D->Y2));
+  };
   Draw3D->OnDropFile = [this](const QString& Path) { OpenSurface(Path); };
   AddViewCommands(*this, *Draw3D);
 }
@@ -217,22 +216,14 @@ TStartInputs ReadParameters() {
   Alfa = Inputs.Alfa = Control_Panel->SpinEditAlfa->Value();
   Beta = Inputs.Beta = Control_Panel->SpinEditBeta->Value();
   LoadControlPoints(ControlPoints);
-  BuiltIn = {PatchOfNet(ControlPoints)};
-  TurnUp(BuiltIn, Control_Panel->UpAxis());
+  Document.LoadBuiltIn(ControlPoints);
   return Inputs;
-}
-
-std::span<const TPatch> CurrentPatches() {
-  const TPatchSet& Opened = Control_Panel->OpenedSurface();
-  if (!Opened.empty())
-    return Opened;
-  return BuiltIn;
 }
 
 void TControl_Panel::Construction() {
   WindowSet = Drawn = true;
   const TStartInputs Inputs = ReadParameters();
-  StartPicture(*Draw3D, Inputs, CurrentPatches(), Draw3D->PictureOptions);
+  StartPicture(*Draw3D, Inputs, Document.Patches(), Document.Options);
 }
 
 // Redraws with the window and the net of the last Start (or SetY2).
@@ -240,7 +231,7 @@ void TControl_Panel::ChangeView() {
   Drawn = true;
   Alfa = SpinEditAlfa->Value();
   Beta = SpinEditBeta->Value();
-  RedrawPicture(*Draw3D, CurrentPatches(), Alfa, Beta, Draw3D->PictureOptions);
+  RedrawPicture(*Draw3D, Document.Patches(), Alfa, Beta, Document.Options);
 }
 
 // The top edge follows from the other three so that world units are square
@@ -263,33 +254,26 @@ void TControl_Panel::Exit() {
 }
 
 void TControl_Panel::OpenSurface(const QString& Path) {
-  // Everything that can fail comes before anything changes: reading,
-  // fitting, and a trial picture off screen (a set whose picture would
-  // fault is refused as a bad file).
   const std::string File = QFile::encodeName(Path).toStdString();
-  TPatchSet Opened = ReadPatchFile(File);
-  TurnUp(Opened, Up);
-  TFittedWindow Window;
-  try {
-    Window = TrialFit(Opened);
-  } catch (const EFloatError& Fault) {
-    throw EPatchFileError(EscapedText(File) + ": " + Fault.what());
-  }
-  Draw3D->SurfaceName = QStringLiteral("%1, %2 Bezier patch%3")
-                            .arg(QFileInfo(Path).fileName())
-                            .arg(Opened.size())
-                            .arg(Opened.size() == 1 ? QString() : QStringLiteral("es"));
-  Surface = std::move(Opened);
-  SurfaceFile = File;
-  SurfaceFolder = QFileInfo(Path).absolutePath();
+  TPatchSet Opened = Document.ReadFile(File);
+  const TFittedWindow Window = TrialFit(Opened, File);
+  Document.UseFile(std::move(Opened), File, QFileInfo(Path).fileName());
   Draw3D->SetCaption(QFileInfo(Path).fileName() + QStringLiteral(" - ") + ViewCaption);
   ShowWindow(Window);
 }
 
-TFittedWindow TControl_Panel::TrialFit(std::span<const TPatch> Patches) const {
-  const TFittedWindow Window = FitWindow(Patches, SpinEditAlfa->Value(), SpinEditBeta->Value());
-  TryWindow(Window, Patches);
-  return Window;
+TFittedWindow TControl_Panel::TrialFit(std::span<const TPatch> Patches,
+                                       const std::string& File) const {
+  try {
+    const TFittedWindow Window = FitWindow(Patches, SpinEditAlfa->Value(), SpinEditBeta->Value());
+    TryWindow(Window, Patches);
+    return Window;
+  } catch (const EFloatError& Fault) {
+    // A file whose picture would fault is refused as a bad file.
+    if (File.empty())
+      throw;
+    throw EPatchFileError(EscapedText(File) + ": " + Fault.what());
+  }
 }
 
 void TControl_Panel::TryWindow(const TFittedWindow& Window,
@@ -304,7 +288,7 @@ void TControl_Panel::TryWindow(const TFittedWindow& Window,
   StartPicture(*Trial,
                {TextToReal(Window.X1), TextToReal(Window.X2), TextToReal(Window.Y1),
                 static_cast<double>(SpinEditAlfa->Value()), static_cast<double>(SpinEditBeta->Value())},
-               Patches, {TPictureStyle::Wire, Draw3D->PictureOptions.Net});
+               Patches, {TPictureStyle::Wire, Document.Options.Net});
 }
 
 void TControl_Panel::ShowWindow(const TFittedWindow& Window) {
@@ -318,7 +302,7 @@ void TControl_Panel::ShowWindow(const TFittedWindow& Window) {
 void TControl_Panel::FitToSurface() {
   if (!HasWindow())
     return;
-  ShowWindow(TrialFit(CurrentPatches()));
+  ShowWindow(TrialFit(Document.Patches(), Document.FileName()));
 }
 
 namespace {
@@ -332,11 +316,11 @@ std::string ShortDecimal(double Value) {
 } // namespace
 
 void TControl_Panel::Zoom(double Factor, double CentreX, double CentreY) {
-  if (!Draw3D->ShownInputs)
+  if (!Document.OnScreen())
     return;
   // The window of the picture on screen, scaled about the centre: a world
   // point there stays where it is on the raster.
-  const TStartInputs& Shown = *Draw3D->ShownInputs;
+  const TStartInputs& Shown = Document.OnScreen()->Inputs;
   const auto Scaled = [&](double Edge, double Centre) {
     return CheckedResult(Centre + CheckedResult(CheckedResult(Edge - Centre) * Factor));
   };
@@ -346,12 +330,12 @@ void TControl_Panel::Zoom(double Factor, double CentreX, double CentreY) {
 void TControl_Panel::MoveWindow(double X1, double X2, double Y1) {
   const TFittedWindow Window{ShortDecimal(CheckedResult(X1)), ShortDecimal(CheckedResult(X2)),
                              ShortDecimal(CheckedResult(Y1))};
-  TryWindow(Window, CurrentPatches());
+  TryWindow(Window, Document.Patches());
   ShowWindow(Window);
 }
 
 void TControl_Panel::ZoomAtPixel(double Factor, double Column, double Row) {
-  if (!Draw3D->ShownInputs)
+  if (!Document.OnScreen())
     return;
   // Pixel (column, row) shows the plane point (column, row); back through
   // the window's mapping to the world.
@@ -359,47 +343,28 @@ void TControl_Panel::ZoomAtPixel(double Factor, double Column, double Row) {
        CheckedDivide(Draw3D->OffsetY - Row, Draw3D->ScaleY));
 }
 
-void TControl_Panel::AskForSurface() {
-  const QString Path = QFileDialog::getOpenFileName(
-      Draw3D, QStringLiteral("Open surface"), SurfaceFolder,
-      QStringLiteral("Bezier patch files (*.bpt *.obj);;All files (*)"));
-  if (!Path.isEmpty())
-    OpenSurface(Path);
+void TControl_Panel::SetUpAxis(TUpAxis Axis) {
+  TPatchSet Turned;
+  if (Document.HasFile()) {
+    Turned = Document.ReadFile(Document.FileName(), Axis);
+  } else {
+    TControlNet Net{};
+    LoadControlPoints(Net);
+    Turned = TDocument::BuiltIn(Net, Axis);
+  }
+  if (!HasWindow()) {
+    Document.SetUpAxis(Axis, std::move(Turned));
+    return;
+  }
+  const TFittedWindow Window = TrialFit(Turned, Document.FileName());
+  Document.SetUpAxis(Axis, std::move(Turned));
+  ShowWindow(Window);
 }
 
 // The built-in surface with the window it starts with: a file's fitted
 // window may be far too small or large for it.
-void TControl_Panel::SetUpAxis(TUpAxis Axis) {
-  if (!HasWindow()) {
-    Up = Axis;
-    return;
-  }
-  TPatchSet Turned;
-  if (Surface.empty()) {
-    TControlNet Net;
-    LoadControlPoints(Net);
-    Turned = {PatchOfNet(Net)};
-  } else {
-    Turned = ReadPatchFile(SurfaceFile);
-  }
-  TurnUp(Turned, Axis);
-  TFittedWindow Window;
-  try {
-    Window = TrialFit(Turned);
-  } catch (const EFloatError& Fault) {
-    if (Surface.empty())
-      throw;
-    throw EPatchFileError(EscapedText(SurfaceFile) + ": " + Fault.what());
-  }
-  Up = Axis;
-  if (!Surface.empty())
-    Surface = std::move(Turned);
-  ShowWindow(Window);
-}
-
 void TControl_Panel::UseBuiltInSurface() {
-  Surface.clear();
-  Draw3D->SurfaceName = TDraw3D::BuiltInSurfaceName();
+  Document.UseBuiltIn();
   Draw3D->SetCaption(ViewCaption);
   EditX1->SetText(QStringLiteral("-300"));
   EditX2->SetText(QStringLiteral("300"));
@@ -408,47 +373,8 @@ void TControl_Panel::UseBuiltInSurface() {
   Construction();
 }
 
-void TControl_Panel::AskToSavePicture() {
-  static const char* const Extensions[] = {"png", "bmp", "ppm", "svg", "pdf"};
-  const QStringList Filters = {QStringLiteral("PNG image (*.png)"), QStringLiteral("BMP image (*.bmp)"),
-                               QStringLiteral("PPM image (*.ppm)"), QStringLiteral("SVG drawing (*.svg)"),
-                               QStringLiteral("PDF document (*.pdf)")};
-  QString Selected = Filters.front();
-  const QString Path =
-      QFileDialog::getSaveFileName(Draw3D, QStringLiteral("Save picture"), PictureFolder,
-                                   Filters.join(QStringLiteral(";;")), &Selected);
-  if (Path.isEmpty())
-    return;
-  PictureFolder = QFileInfo(Path).absolutePath();
-  const auto Index = std::max<qsizetype>(0, Filters.indexOf(Selected));
-  SavePicture(Path, QString::fromLatin1(Extensions[Index]));
-}
-
-void TControl_Panel::SavePicture(QString Path, const QString& Extension) {
-  if (!ImageFormatOf(Path.toStdString()))
-    Path += QLatin1Char('.') + Extension;
-  const std::string File = QFile::encodeName(Path).toStdString();
-  const TImageFormat Format = *ImageFormatOf(File);
-  if (IsRasterFormat(Format)) {
-    WriteImageFile(Draw3D->Bitmap, File, Format);
-  } else if (!Draw3D->ShownInputs) {
-    WriteEmptyPage(File, Format);
-  } else {
-    // The picture on screen again, as lines: what the renderer writes for
-    // this surface and the inputs that picture was drawn from.
-    TView3D Lines;
-    SetUpPictureView(Lines);
-    WritePictureFile(Lines, *Draw3D->ShownInputs, CurrentPatches(), File, Format,
-                     Draw3D->ShownOptions);
-  }
-}
-
 void TControl_Panel::SetPictureOptions(const TPictureOptions& Options) {
-  Draw3D->PictureOptions = Options;
+  Document.Options = Options;
   if (Drawn)
     ChangeView();
-}
-
-void TControl_Panel::CopyPicture() {
-  QGuiApplication::clipboard()->setImage(Draw3D->Image->ScreenImage().copy());
 }

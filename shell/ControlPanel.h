@@ -2,12 +2,13 @@
 // The control panel: the viewing angles, the world window, Start and Exit.
 
 #include "ControlNet.h"
-#include "Patch.h"
-#include "Fit.h"
 #include "Controls.h"
+#include "Fit.h"
 #include "Forms.h"
+#include "Patch.h"
 #include "SpinEdit.h"
 #include "StartPicture.h"
+#include "View3D.h"
 
 #include <QIcon>
 #include <QString>
@@ -44,10 +45,14 @@ public:
   void SetY2();        // left a window field: compute and show the top edge
   void Exit();         // Exit: hide the view and end at once
 
-  // Beyond the panel's own commands: the user's surfaces.
+  // Beyond the panel's own commands: the user's surfaces and the window.
+  // Each changes the fields, the document and the view only after
+  // everything that can fail (reading, fitting, a trial picture off screen).
+  //
   // Reads and checks the patch file at Path; if it is good, makes it the
   // current surface, puts the fitted window into the fields and draws as
-  // Start does. A bad file raises EPatchFileError and changes nothing.
+  // Start does. A bad file, or one whose picture would fault, raises
+  // EPatchFileError and changes nothing.
   void OpenSurface(const QString& Path);
   // Fit window: the window that shows the whole current surface at the
   // current angles (the rule used when a file is opened) into the fields,
@@ -65,52 +70,32 @@ public:
   // picture into the fields, the top edge shown, and drawn: a zoom or pan
   // step.
   void MoveWindow(double X1, double X2, double Y1);
-  // Asks for a patch file and opens it.
-  void AskForSurface();
   // Back to the built-in surface and the start-up window (-300, 300,
   // -200) in the fields, drawn as Start does.
   void UseBuiltInSurface();
-  // The patches of the opened file; empty while the built-in surface is
-  // current.
-  const TPatchSet& OpenedSurface() const { return Surface; }
   // Up axis: reads the current surface again (the file, or the built-in
   // net) turned so that Axis points up, fits the window to it and draws.
   // Files opened later are turned the same way. Before the first picture
   // only the axis is set. A file that can no longer be read raises its
   // error and changes nothing.
   void SetUpAxis(TUpAxis Axis);
-  TUpAxis UpAxis() const { return Up; }
-
-  // Asks for a file name and saves the picture there.
-  void AskToSavePicture();
-  // Saves the picture to Path: the shown raster for PNG, BMP and PPM, the
-  // same picture as lines for SVG and PDF (the white page before the first
-  // picture). A name without one of these extensions gets Extension. Any
-  // failure raises an error with the reason; an existing file is replaced
-  // whole or not at all.
-  void SavePicture(QString Path, const QString& Extension = QStringLiteral("png"));
   // Draws every picture from now on in Options; redraws the picture on
   // screen, if there is one, at once.
   void SetPictureOptions(const TPictureOptions& Options);
-  // Puts the shown raster on the clipboard as an image.
-  void CopyPicture();
   // Whether the view has a window to draw in (Start or a window field
   // has been left): before that, turning the view by hand does nothing.
   bool HasWindow() const { return WindowSet; }
 
 private:
-  TPatchSet Surface;
-  std::string SurfaceFile; // the opened file's name, to read it again
-  TUpAxis Up = TUpAxis::Z;
   // The fitted window for Patches at the current angles, after a trial
-  // picture off screen: faults come before anything changes.
-  TFittedWindow TrialFit(std::span<const TPatch> Patches) const;
+  // picture off screen: faults come before anything changes. A fault of a
+  // file's surface (File) is that file's error.
+  TFittedWindow TrialFit(std::span<const TPatch> Patches, const std::string& File = {}) const;
   // A trial picture off screen of Patches in Window: faults it would raise.
   void TryWindow(const TFittedWindow& Window, std::span<const TPatch> Patches) const;
   // The window into the fields, the top edge shown, and drawn.
   void ShowWindow(const TFittedWindow& Window);
   mutable std::unique_ptr<TView3D> Trial; // the trial pictures' view
-  QString SurfaceFolder, PictureFolder;
   bool WindowSet = false;
   bool Drawn = false;
 };
@@ -124,10 +109,6 @@ extern TControlNet ControlPoints;
 // Reads the window edges and the angles (into Alfa and Beta) from the
 // panel, and loads the control net.
 TStartInputs ReadParameters();
-
-// The patches the picture is drawn from: the opened file's, or the control
-// net Start loaded (turned to the up axis).
-std::span<const TPatch> CurrentPatches();
 
 extern TControl_Panel* Control_Panel;
 

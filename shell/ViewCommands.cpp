@@ -2,11 +2,16 @@
 
 #include "Application.h"
 #include "ControlPanel.h"
+#include "Document.h"
 #include "Graph3d_2005.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -77,11 +82,11 @@ private:
     // on screen.
     if (Event->button() == Qt::MiddleButton ||
         (Event->button() == Qt::LeftButton && (Event->modifiers() & Qt::ShiftModifier))) {
-      if (!View.ShownInputs)
+      if (!Document.OnScreen())
         return false;
       Panning = true;
       From = Event->globalPosition();
-      PanFrom = *View.ShownInputs;
+      PanFrom = Document.OnScreen()->Inputs;
       PanScaleX = View.ScaleX;
       PanScaleY = View.ScaleY;
       return true;
@@ -172,6 +177,35 @@ private:
   int AlfaFrom = 0, BetaFrom = 0;
 };
 
+// The folders the file dialogs last showed.
+QString SurfaceFolder, PictureFolder;
+
+void AskForSurface(TControl_Panel& Panel) {
+  const QString Path = QFileDialog::getOpenFileName(
+      Draw3D, QStringLiteral("Open surface"), SurfaceFolder,
+      QStringLiteral("Bezier patch files (*.bpt *.obj);;All files (*)"));
+  if (Path.isEmpty())
+    return;
+  Panel.OpenSurface(Path);
+  SurfaceFolder = QFileInfo(Path).absolutePath();
+}
+
+void AskToSavePicture() {
+  static const char* const Extensions[] = {"png", "bmp", "ppm", "svg", "pdf"};
+  const QStringList Filters = {QStringLiteral("PNG image (*.png)"), QStringLiteral("BMP image (*.bmp)"),
+                               QStringLiteral("PPM image (*.ppm)"), QStringLiteral("SVG drawing (*.svg)"),
+                               QStringLiteral("PDF document (*.pdf)")};
+  QString Selected = Filters.front();
+  const QString Path =
+      QFileDialog::getSaveFileName(Draw3D, QStringLiteral("Save picture"), PictureFolder,
+                                   Filters.join(QStringLiteral(";;")), &Selected);
+  if (Path.isEmpty())
+    return;
+  PictureFolder = QFileInfo(Path).absolutePath();
+  const auto Index = std::max<qsizetype>(0, Filters.indexOf(Selected));
+  Document.SavePicture(Path, QString::fromLatin1(Extensions[Index]), Draw3D->Bitmap);
+}
+
 } // namespace
 
 void AddViewCommands(TControl_Panel& Panel, TDraw3D& View) {
@@ -179,7 +213,7 @@ void AddViewCommands(TControl_Panel& Panel, TDraw3D& View) {
   Menu->setObjectName(QStringLiteral("ViewMenu"));
   Menu->setAccessibleName(QStringLiteral("View menu"));
   Command(*Menu, View, &Panel, "OpenSurface", QStringLiteral("Open surface\u2026"),
-          QKeySequence::Open, [&Panel] { Panel.AskForSurface(); });
+          QKeySequence::Open, [&Panel] { AskForSurface(Panel); });
   Command(*Menu, View, nullptr, "BuiltInSurface", QStringLiteral("Built-in surface"), {},
           [&Panel] { Panel.UseBuiltInSurface(); });
   Menu->addSeparator();
@@ -199,22 +233,22 @@ void AddViewCommands(TControl_Panel& Panel, TDraw3D& View) {
   for (const auto& Item : StyleItems) {
     QAction* Action = Command(*Styles, View, &Panel, Item.Name, QString::fromLatin1(Item.Text),
                               QKeySequence(Qt::CTRL | Item.Key), [&Panel, &View, Style = Item.Style] {
-                                TPictureOptions Options = View.PictureOptions;
+                                TPictureOptions Options = Document.Options;
                                 Options.Style = Style;
                                 Panel.SetPictureOptions(Options);
                               });
     Action->setCheckable(true);
-    Action->setChecked(View.PictureOptions.Style == Item.Style);
+    Action->setChecked(Document.Options.Style == Item.Style);
     StyleGroup->addAction(Action);
   }
   QAction* NetItem = Command(*Menu, View, nullptr, "ControlNet", QStringLiteral("Control net"), {},
                              [&Panel, &View] {
-                               TPictureOptions Options = View.PictureOptions;
+                               TPictureOptions Options = Document.Options;
                                Options.Net = !Options.Net;
                                Panel.SetPictureOptions(Options);
                              });
   NetItem->setCheckable(true);
-  NetItem->setChecked(View.PictureOptions.Net);
+  NetItem->setChecked(Document.Options.Net);
   // Which axis of the model points up; the surface is read again turned.
   QMenu* Axes = Menu->addMenu(QStringLiteral("Up axis"));
   Axes->setObjectName(QStringLiteral("UpAxisMenu"));
@@ -228,24 +262,26 @@ void AddViewCommands(TControl_Panel& Panel, TDraw3D& View) {
     QAction* Action = Command(*Axes, View, nullptr, Item.Name, QString::fromLatin1(Item.Text), {},
                               [&Panel, Axis = Item.Axis] { Panel.SetUpAxis(Axis); });
     Action->setCheckable(true);
-    Action->setChecked(Panel.UpAxis() == Item.Axis);
+    Action->setChecked(Document.UpAxis() == Item.Axis);
     AxisGroup->addAction(Action);
   }
   // A refused axis change leaves the choice shown as it was.
   QObject::connect(Axes, &QMenu::aboutToShow, [&Panel, Axes] {
     for (QAction* Action : Axes->actions())
       Action->setChecked(Action->objectName() ==
-                         QLatin1String(Panel.UpAxis() == TUpAxis::Z   ? "UpZ"
-                                       : Panel.UpAxis() == TUpAxis::Y ? "UpY"
+                         QLatin1String(Document.UpAxis() == TUpAxis::Z   ? "UpZ"
+                                       : Document.UpAxis() == TUpAxis::Y ? "UpY"
                                                                       : "UpX"));
   });
   Command(*Menu, View, nullptr, "FitWindow", QStringLiteral("Fit window"), QKeySequence(Qt::Key_F),
           [&Panel] { Panel.FitToSurface(); });
   Menu->addSeparator();
   Command(*Menu, View, &Panel, "SavePicture", QStringLiteral("Save picture as\u2026"),
-          QKeySequence::Save, [&Panel] { Panel.AskToSavePicture(); });
+          QKeySequence::Save, [] { AskToSavePicture(); });
+  // The raster on screen, as an image.
   Command(*Menu, View, nullptr, "CopyPicture", QStringLiteral("Copy picture"),
-          QKeySequence::Copy, [&Panel] { Panel.CopyPicture(); });
+          QKeySequence::Copy,
+          [] { QGuiApplication::clipboard()->setImage(Draw3D->Image->ScreenImage().copy()); });
   Menu->addSeparator();
   Command(*Menu, View, nullptr, "ShowPanel", QStringLiteral("Control panel"),
           QKeySequence(Qt::CTRL | Qt::Key_P), [&Panel] {
@@ -267,11 +303,13 @@ void AddViewCommands(TControl_Panel& Panel, TDraw3D& View) {
     Zoom->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(Zoom, &QAction::triggered, [&Panel, &View, Factor = Factor] {
       TApplication::HandleEvent([&] {
-        if (const auto& Shown = View.ShownInputs)
+        if (const auto& Picture = Document.OnScreen()) {
+          const TStartInputs* Shown = &Picture->Inputs;
           Panel.Zoom(Factor, Shown->X1 / 2 + Shown->X2 / 2,
                      Shown->Y1 / 2 +
                          WindowTop(Shown->X1, Shown->X2, Shown->Y1, View.CanvasWidth(),
                                    View.CanvasHeight()) / 2);
+        }
       });
     });
     View.addAction(Zoom);

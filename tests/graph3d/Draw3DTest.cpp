@@ -41,19 +41,22 @@ TEST_F(Draw3DTest, TheImageShowsTheRasterInsideThePanelsBevel) {
   EXPECT_EQ(&View.Image->Canvas, &View.Canvas);
 }
 
-TEST_F(Draw3DTest, ACompletePictureIsRepaintedAtOnceAndDescribed) {
+TEST_F(Draw3DTest, ACompletePictureIsRepaintedAtOnceAndReported) {
+  int PaintsWhenReported = 0;
+  std::pair<double, double> Angles;
+  View.OnPictureDone = [&](double Alfa, double Beta) {
+    PaintsWhenReported = Counter.Paints;
+    Angles = {Alfa, Beta};
+  };
   StartPicture(View, {-300, 300, -200, 25, 30}, BuiltInPatchSet());
-  EXPECT_GE(Counter.Paints, 1); // before returning to the loop
+  // On screen before returning to the loop, and before it is reported.
+  EXPECT_GE(PaintsWhenReported, 1);
+  EXPECT_EQ(Angles, (std::pair{25.0, 30.0}));
   const QImage& Shown = View.Image->ScreenImage();
   for (const auto& [X, Y] : {std::pair{175, 150}, std::pair{0, 0}, std::pair{499, 504}}) {
     const std::uint8_t* P = View.Bitmap.ScanLine(Y) + 3 * X;
     EXPECT_EQ(Shown.pixel(X, Y), qRgb(P[2], P[1], P[0])) << X << "," << Y;
   }
-  const QString Description = View.Image->accessibleDescription();
-  EXPECT_TRUE(Description.contains(QStringLiteral("horizontal angle of 25")))
-      << Description.toStdString();
-  EXPECT_TRUE(Description.contains(QStringLiteral("y from -200 to 406")))
-      << Description.toStdString();
 }
 
 TEST_F(Draw3DTest, AFaultedPictureIsNotRepaintedAtOnceButShowsWhatWasDrawn) {

@@ -21,7 +21,11 @@ TEST_F(CommandsTest, StartDrawsThePictureFromTheInputs) {
   EXPECT_EQ(Draw3D->Y2, 406);
   EXPECT_EQ(ControlPoints[0][1].z, 300);
   EXPECT_TRUE(Boxes.Boxes.empty());
-  EXPECT_TRUE(Draw3D->Image->accessibleDescription().contains(QStringLiteral("angle of 20")));
+  const QString Description = Draw3D->Image->accessibleDescription();
+  EXPECT_TRUE(Description.startsWith(QStringLiteral("The built-in bicubic Bezier patch, wireframe")))
+      << Description.toStdString();
+  EXPECT_TRUE(Description.contains(QStringLiteral("angle of 20"))) << Description.toStdString();
+  EXPECT_TRUE(Description.contains(QStringLiteral("y from -200 to 406"))) << Description.toStdString();
 }
 
 TEST_F(CommandsTest, ReturnInAWindowFieldDrawsAsStartDoes) {

@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "ControlNet.h"
 #include "ControlPanel.h"
+#include "Document.h"
 #include "ErrorBoxCatcher.h"
 #include "Graph3d_2005.h"
 #include "ReferencePicture.h"
@@ -25,6 +26,7 @@ protected:
     Application().DestroyForms();
     Alfa = Beta = 0;
     ControlPoints = {};
+    Document = TDocument();
   }
 
   static QImage Shown() { return ToQImage(Draw3D->Bitmap); }

@@ -81,7 +81,7 @@ TEST_F(SurfaceFileTest, ABadFileShowsWhereItIsWrongAndChangesNothing) {
   EXPECT_EQ(Shown(), Before);
   EXPECT_EQ(Control_Panel->EditX1->text(), QStringLiteral("-300"));
   EXPECT_EQ(Draw3D->Caption(), Plain);
-  EXPECT_TRUE(Control_Panel->OpenedSurface().empty());
+  EXPECT_TRUE(!Document.HasFile());
 }
 
 // A set whose fitted window is fine but whose picture overflows (the
@@ -106,7 +106,7 @@ TEST_F(SurfaceFileTest, ASetWhosePictureWouldFaultIsRefusedAndChangesNothing) {
   EXPECT_EQ(Shown(), Before);
   EXPECT_EQ(Control_Panel->EditX1->text(), QStringLiteral("-300"));
   EXPECT_EQ(Draw3D->Caption(), Plain);
-  EXPECT_TRUE(Control_Panel->OpenedSurface().empty());
+  EXPECT_TRUE(!Document.HasFile());
 }
 
 TEST_F(SurfaceFileTest, DroppingOnEitherWindowOpens) {
@@ -155,7 +155,7 @@ TEST_F(SurfaceFileTest, BuiltInSurfaceGoesBack) {
   ASSERT_NE(Builtin, nullptr);
   Builtin->trigger();
   EXPECT_EQ(Draw3D->Caption(), Plain);
-  EXPECT_TRUE(Control_Panel->OpenedSurface().empty());
+  EXPECT_TRUE(!Document.HasFile());
   // With the start-up window: the pillow's fitted one would show it small.
   EXPECT_EQ(Control_Panel->EditX1->text(), QStringLiteral("-300"));
   EXPECT_EQ(Control_Panel->EditX2->text(), QStringLiteral("300"));
@@ -208,7 +208,7 @@ TEST_F(SurfaceFileTest, AnUpAxisChangeWhoseFileIsGoneChangesNothing) {
   EXPECT_TRUE(Boxes.Texts()[0].startsWith(Copy + QStringLiteral(":1: cannot open")));
   EXPECT_EQ(Shown(), Before);
   EXPECT_EQ(Control_Panel->EditX1->text(), X1);
-  EXPECT_EQ(Control_Panel->UpAxis(), TUpAxis::Z);
+  EXPECT_EQ(Document.UpAxis(), TUpAxis::Z);
 }
 
 } // namespace

@@ -80,10 +80,10 @@ TEST_F(ViewCommandsTest, TheMenuOpensByKeyboardAndNamesEveryCommand) {
 TEST_F(ViewCommandsTest, SavedRastersHoldTheShownRasterAndVectorsWhatTheRendererWrites) {
   Start();
   QTest::keyClick(Control_Panel->SpinEditAlfa, Qt::Key_Up);
-  Control_Panel->SavePicture(File("a.png"));
-  Control_Panel->SavePicture(File("a"), QStringLiteral("bmp")); // the filter's extension
-  Control_Panel->SavePicture(File("a.svg"));
-  Control_Panel->SavePicture(File("a.PDF"));
+  Document.SavePicture(File("a.png"), QStringLiteral("png"), Draw3D->Bitmap);
+  Document.SavePicture(File("a"), QStringLiteral("bmp"), Draw3D->Bitmap); // the filter's extension
+  Document.SavePicture(File("a.svg"), QStringLiteral("png"), Draw3D->Bitmap);
+  Document.SavePicture(File("a.PDF"), QStringLiteral("png"), Draw3D->Bitmap);
   EXPECT_EQ(QImage(File("a.png")).convertToFormat(QImage::Format_BGR888), ReferencePicture(25, 30));
   EXPECT_EQ(QImage(File("a.bmp")).convertToFormat(QImage::Format_BGR888), ReferencePicture(25, 30));
   for (const auto& [Name, Format] : {std::pair{"a.svg", TImageFormat::Svg}, {"a.PDF", TImageFormat::Pdf}}) {
@@ -105,7 +105,7 @@ TEST_F(ViewCommandsTest, ASavedVectorFileIsThePictureOnScreenWhateverWasTypedSin
   QTest::keyClicks(Control_Panel->EditX1, QStringLiteral("-100"));
   QTest::keyClick(Control_Panel->EditX1, Qt::Key_Tab);
   ASSERT_EQ(Draw3D->X1, -100); // the top edge was computed from it
-  Control_Panel->SavePicture(File("t.svg"));
+  Document.SavePicture(File("t.svg"), QStringLiteral("png"), Draw3D->Bitmap);
   TView3D View;
   SetUpPictureView(View);
   WritePictureFile(View, {-300, 300, -200, 20, 30}, BuiltInPatchSet(), File("ref.svg").toStdString(),
@@ -114,15 +114,15 @@ TEST_F(ViewCommandsTest, ASavedVectorFileIsThePictureOnScreenWhateverWasTypedSin
 }
 
 TEST_F(ViewCommandsTest, BeforeThePictureSavingWritesWhiteAndFailuresAreShown) {
-  Control_Panel->SavePicture(File("w.ppm"));
+  Document.SavePicture(File("w.ppm"), QStringLiteral("png"), Draw3D->Bitmap);
   QImage White(500, 505, QImage::Format_RGB888);
   White.fill(Qt::white);
   EXPECT_EQ(QImage(File("w.ppm")).convertToFormat(QImage::Format_RGB888), White);
-  Control_Panel->SavePicture(File("w.svg"));
+  Document.SavePicture(File("w.svg"), QStringLiteral("png"), Draw3D->Bitmap);
   EXPECT_EQ(ReadBytes(File("w.svg")).find("<polyline"), std::string::npos);
 
   // Through the boundary, as the menu runs it: a folder that is not there.
-  TApplication::HandleEvent([&] { Control_Panel->SavePicture(File("none/x.png")); });
+  TApplication::HandleEvent([&] { Document.SavePicture(File("none/x.png"), QStringLiteral("png"), Draw3D->Bitmap); });
   ASSERT_EQ(Boxes.Texts().size(), 1);
   EXPECT_TRUE(Boxes.Texts()[0].startsWith(QStringLiteral("cannot write '"))) << Boxes.Texts()[0].toStdString();
 }
@@ -179,7 +179,7 @@ TEST_F(ViewCommandsTest, TheStyleAppliesToEveryPictureFromThenOnAndToSavedFiles)
   Draw3D->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Draw3D));
   QTest::keyClick(Draw3D, Qt::Key_2, Qt::ControlModifier);
-  EXPECT_EQ(Draw3D->PictureOptions.Style, TPictureStyle::Hidden);
+  EXPECT_EQ(Document.Options.Style, TPictureStyle::Hidden);
   EXPECT_TRUE(Action("StyleHidden")->isChecked());
   const TPatchSet Builtin = BuiltInPatchSet();
   Start();
@@ -191,7 +191,7 @@ TEST_F(ViewCommandsTest, TheStyleAppliesToEveryPictureFromThenOnAndToSavedFiles)
   QTest::keyClick(Control_Panel, Qt::Key_3, Qt::ControlModifier);
   Action("ControlNet")->trigger();
   const TPictureOptions Shaded{TPictureStyle::Shaded, false};
-  EXPECT_EQ(Draw3D->PictureOptions, Shaded);
+  EXPECT_EQ(Document.Options, Shaded);
   EXPECT_FALSE(Action("ControlNet")->isChecked());
   EXPECT_EQ(Shown(), ReferencePicture(Builtin, 25, 30, -300, 300, -200, Shaded));
   const QString Description = Draw3D->Image->accessibleDescription();
@@ -200,7 +200,7 @@ TEST_F(ViewCommandsTest, TheStyleAppliesToEveryPictureFromThenOnAndToSavedFiles)
       << Description.toStdString();
 
   // A saved vector file is the picture on screen.
-  Control_Panel->SavePicture(File("s.svg"));
+  Document.SavePicture(File("s.svg"), QStringLiteral("png"), Draw3D->Bitmap);
   TView3D View;
   SetUpPictureView(View);
   WritePictureFile(View, {-300, 300, -200, 25, 30}, Builtin, File("ref.svg").toStdString(),
