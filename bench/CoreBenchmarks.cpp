@@ -11,7 +11,21 @@
 
 #include <cstring>
 
+#include <malloc.h>
+
 namespace {
+
+// glibc serves a large block from fresh pages or from the heap depending on
+// what earlier frees taught it, so the cost of a benchmark that allocates
+// megabytes would depend on what ran before it. Here such blocks come from
+// the heap, which keeps its pages, alike for every benchmark and its
+// reference.
+const bool SteadyAllocator = [] {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20); // the largest it takes
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_TOP_PAD, 64 << 20);
+  return true;
+}();
 
 TView3D& DefaultView() {
   static TView3D* View = [] {
@@ -69,6 +83,7 @@ BENCHMARK_CAPTURE(EncodePicturePng, LibpngDefault, TPngSettings::Plain())
 
 } // namespace
 
+#include "NumberText.h"
 #include "PatchFile.h"
 
 #include <charconv>
@@ -77,25 +92,10 @@ BENCHMARK_CAPTURE(EncodePicturePng, LibpngDefault, TPngSettings::Plain())
 
 namespace {
 
-// A 10,000-patch file: patches on a 100 x 100 grid of shifted copies of
-// the built-in net, each with its own 16 vertices.
-const std::string& LargePatchText() {
-  static const std::string Text = [] {
-    TPatchSet Set(10000, BuiltInPatchSet()[0]);
-    for (std::size_t P = 0; P < Set.size(); ++P)
-      for (auto& C : Set[P].Points) {
-        C.x += 0.25 * static_cast<double>(P % 100);
-        C.y -= 0.125 * static_cast<double>(P / 100);
-      }
-    return WritePatchText(Set);
-  }();
-  return Text;
-}
-
-// The same 10,000 patches in each layout.
+// 10,000 patches on a 100 x 100 grid of shifted copies of the built-in
+// net, each with its own 16 vertices, in each layout.
 void AppendNumber(std::string& Text, double Value, char After) {
-  char Number[32];
-  Text.append(Number, std::to_chars(Number, Number + sizeof Number, Value).ptr);
+  AppendShortest(Text, Value);
   Text += After;
 }
 
@@ -104,7 +104,12 @@ const std::string& LargePatchText(TPatchLayout Layout) {
   std::string& Text = Texts[static_cast<int>(Layout)];
   if (!Text.empty())
     return Text;
-  const TPatchSet Set = ParsePatchText(LargePatchText(), "large.bpt");
+  TPatchSet Set(10000, BuiltInPatchSet()[0]);
+  for (std::size_t P = 0; P < Set.size(); ++P)
+    for (auto& C : Set[P].Points) {
+      C.x += 0.25 * static_cast<double>(P % 100);
+      C.y -= 0.125 * static_cast<double>(P / 100);
+    }
   const std::size_t Vertices = 16 * Set.size();
   const auto PatchLines = [&](char Separator) {
     std::string Lines;
@@ -113,21 +118,24 @@ const std::string& LargePatchText(TPatchLayout Layout) {
         Lines += std::to_string(16 * P + K + 1) + (K == 15 ? '\n' : Separator);
     return Lines;
   };
-  const auto VertexLines = [&](const char* Before) {
+  const auto VertexLines = [&](const char* Before, char Separator) {
     std::string Lines;
     for (const TPatch& Patch : Set)
       for (const TPoint3D& C : Patch.Points) {
         Lines += Before;
-        AppendNumber(Lines, C.x, ' ');
-        AppendNumber(Lines, C.y, ' ');
+        AppendNumber(Lines, C.x, Separator);
+        AppendNumber(Lines, C.y, Separator);
         AppendNumber(Lines, C.z, '\n');
       }
     return Lines;
   };
   switch (Layout) {
-  case TPatchLayout::CountsFirst: Text = LargePatchText(); break;
+  case TPatchLayout::CountsFirst:
+    Text = std::to_string(Set.size()) + "\n" + PatchLines(',') + std::to_string(Vertices) + "\n" +
+           VertexLines("", ',');
+    break;
   case TPatchLayout::VerticesFirst:
-    Text = std::to_string(Vertices) + "\n" + VertexLines("") + std::to_string(Set.size()) + "\n" +
+    Text = std::to_string(Vertices) + "\n" + VertexLines("", ' ') + std::to_string(Set.size()) + "\n" +
            PatchLines(' ');
     break;
   case TPatchLayout::PerPatchDegrees:
@@ -142,7 +150,7 @@ const std::string& LargePatchText(TPatchLayout Layout) {
     }
     break;
   case TPatchLayout::Obj:
-    Text = VertexLines("v ") + "cstype bezier\ndeg 3 3\n";
+    Text = VertexLines("v ", ' ') + "cstype bezier\ndeg 3 3\n";
     for (std::size_t P = 0; P < Set.size(); ++P) {
       Text += "surf 0 1 0 1";
       for (std::size_t J = 0; J < 4; ++J)

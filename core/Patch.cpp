@@ -19,14 +19,6 @@ TPatch PatchOfNet(const TControlNet& Net) {
   return Patch;
 }
 
-TControlNet NetOf(const TPatch& Patch) {
-  TControlNet Net{};
-  for (int I = 0; I < 4; ++I)
-    for (int J = 0; J < 4; ++J)
-      Net[I][J] = Patch.At(I, J);
-  return Net;
-}
-
 TPatchSet BuiltInPatchSet() {
   TControlNet Net;
   LoadControlPoints(Net);
@@ -109,18 +101,6 @@ void PatchTangents(const TPatch& Patch, double U, double V, TPoint3D& Su, TPoint
   BernsteinBasis(Patch.DegreeU, U, Bu, Du);
   BernsteinBasis(Patch.DegreeV, V, Bv, Dv);
   PatchTangents(Patch, Bu, Du, Bv, Dv, Su, Sv);
-}
-
-TPoint3D PatchPoint(const TPatch& Patch, double U, double V) {
-  double Bu[TPatch::MaxDegree + 1], Du[TPatch::MaxDegree + 1];
-  double Bv[TPatch::MaxDegree + 1], Dv[TPatch::MaxDegree + 1];
-  BernsteinBasis(Patch.DegreeU, U, Bu, Du);
-  BernsteinBasis(Patch.DegreeV, V, Bv, Dv);
-  const THomogeneous H = Sum(Patch, Bu, Bv);
-  if (!Patch.Rational())
-    return {CheckedResult(H.Point.x), CheckedResult(H.Point.y), CheckedResult(H.Point.z)};
-  return {CheckedDivide(H.Point.x, H.Weight), CheckedDivide(H.Point.y, H.Weight),
-          CheckedDivide(H.Point.z, H.Weight)};
 }
 
 void TurnUp(TPatchSet& Set, TUpAxis Up) {

@@ -44,9 +44,6 @@ using TPatchSet = std::vector<TPatch>;
 // The bicubic polynomial patch of a control net.
 TPatch PatchOfNet(const TControlNet& Net);
 
-// The control net of a bicubic patch (the reference evaluation's form).
-TControlNet NetOf(const TPatch& Patch);
-
 // The built-in surface: its one patch.
 TPatchSet BuiltInPatchSet();
 
@@ -62,10 +59,6 @@ void BernsteinBasis(int Degree, double T, double* B, double* D);
 void PatchTangents(const TPatch& Patch, const double* Bu, const double* Du, const double* Bv,
                    const double* Dv, TPoint3D& Su, TPoint3D& Sv);
 void PatchTangents(const TPatch& Patch, double U, double V, TPoint3D& Su, TPoint3D& Sv);
-
-// The point of Patch at (U, V). Throws EFloatError if it cannot be
-// represented.
-TPoint3D PatchPoint(const TPatch& Patch, double U, double V);
 
 // The axis a model's "up" is along. Reading turns the model so that this
 // axis points up (along z).

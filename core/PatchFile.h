@@ -56,8 +56,3 @@ TPatchSet ParseObjText(std::string_view Text, const std::string& Name);
 // Reads the file at Path completely, then parses it. Throws
 // EPatchFileError (a file that cannot be read is reported at line 1).
 TPatchSet ReadPatchFile(const std::string& Path);
-
-// The text of a patch file holding Patches: counts first, each patch with
-// its own 16 vertices, when every patch is bicubic; per-patch degrees
-// otherwise. Weights are written where a patch has them.
-std::string WritePatchText(const TPatchSet& Patches);

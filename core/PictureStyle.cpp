@@ -4,8 +4,6 @@ namespace {
 constexpr std::string_view Names[] = {"wire", "hidden", "shaded"};
 }
 
-std::string_view StyleName(TPictureStyle Style) { return Names[static_cast<int>(Style)]; }
-
 std::optional<TPictureStyle> StyleNamed(std::string_view Name) {
   for (int K = 0; K < 3; ++K)
     if (Names[K] == Name)

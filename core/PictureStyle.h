@@ -14,6 +14,5 @@ struct TPictureOptions {
   bool operator==(const TPictureOptions&) const = default;
 };
 
-// The style's name on the command line: "wire", "hidden", "shaded".
-std::string_view StyleName(TPictureStyle Style);
+// The style of a name on the command line: "wire", "hidden", "shaded".
 std::optional<TPictureStyle> StyleNamed(std::string_view Name);

@@ -1,4 +1,5 @@
 #include "PatchFile.h"
+#include "PatchWriter.h"
 
 #include "ControlNet.h"
 

@@ -3,6 +3,7 @@
 // circle, and sets written out by hand in each layout.
 
 #include "FloatError.h"
+#include "PatchDefinition.h"
 #include "Patch.h"
 #include "PatchFile.h"
 #include "PatchGrid.h"
@@ -230,7 +231,7 @@ TEST(PatchLayouts, TheSameSetInEveryLayoutDrawsTheSamePicture) {
       StartPicture(View, {-400, 500, -300, 30, 40}, Sets[K], {Style, true});
       EXPECT_TRUE(std::equal(View.Bitmap.ScanLine(0), View.Bitmap.ScanLine(0) + View.Bitmap.SizeInBytes(),
                              Reference.Bitmap.ScanLine(0)))
-          << Cases[K].Name << " " << StyleName(Style);
+          << Cases[K].Name << " " << "style " << static_cast<int>(Style);
     }
   }
 }

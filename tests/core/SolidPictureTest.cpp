@@ -284,8 +284,8 @@ TEST_F(SolidPictureTest, TheRasterHoldsExactlyThePiecesAVectorFileGets) {
       Again.PlanePolyLine(Line.Points.data(), Line.Points.size(), Line.R, Line.G, Line.B,
                           Line.Width > 1);
     }
-    EXPECT_EQ(Histogram(Again), Histogram(View)) << StyleName(Style);
-    EXPECT_EQ(Painted(Again), Painted(View)) << StyleName(Style);
+    EXPECT_EQ(Histogram(Again), Histogram(View)) << static_cast<int>(Style);
+    EXPECT_EQ(Painted(Again), Painted(View)) << static_cast<int>(Style);
   }
 }
 
@@ -337,9 +337,10 @@ TEST_F(SolidPictureTest, FaultsAreTheWireframesFaults) {
   }
 }
 
-TEST(PictureStyleTest, NamesRoundTrip) {
-  for (const TPictureStyle Style : {TPictureStyle::Wire, TPictureStyle::Hidden, TPictureStyle::Shaded})
-    EXPECT_EQ(StyleNamed(StyleName(Style)), Style);
+TEST(PictureStyleTest, NamesOnTheCommandLine) {
+  EXPECT_EQ(StyleNamed("wire"), TPictureStyle::Wire);
+  EXPECT_EQ(StyleNamed("hidden"), TPictureStyle::Hidden);
+  EXPECT_EQ(StyleNamed("shaded"), TPictureStyle::Shaded);
   EXPECT_FALSE(StyleNamed("Hidden"));
   EXPECT_FALSE(StyleNamed(""));
 }

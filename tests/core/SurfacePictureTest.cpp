@@ -1,4 +1,5 @@
 #include "SurfacePicture.h"
+#include "PatchDefinition.h"
 #include "ControlNet.h"
 #include "FloatError.h"
 #include "Bezier.h"

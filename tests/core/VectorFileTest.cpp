@@ -1,4 +1,5 @@
 #include "PictureFile.h"
+#include "PatchDefinition.h"
 
 #include "NumberText.h"
 #include "PictureRecording.h"

@@ -4,6 +4,7 @@
 // error whose message names the file and a line of the text.
 
 #include "FuzzCheck.h"
+#include "PatchWriter.h"
 #include "PatchFile.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 // the shortcut and a drop, and going back to the built-in surface.
 
 #include "PanelFixture.h"
+#include "PatchWriter.h"
 
 #include "Fit.h"
 #include "NumberText.h"
