@@ -9,6 +9,7 @@
 #include "NumberText.h"
 #include "PatchFile.h"
 #include "PictureFile.h"
+#include "QuotedText.h"
 #include "View3D.h"
 
 #include <cstdio>
@@ -54,11 +55,14 @@ int Render(const TRenderOptions& Options) {
       }
       WritePictureFile(View, Inputs, Patches, Frame.Output, Options.Format, Options.Picture);
     } catch (const EFloatError& Fault) {
+      // A file whose picture faults is named, as the program names it when
+      // it refuses to open it.
+      const std::string File = Options.Net.empty() ? std::string() : EscapedText(Options.Net) + ": ";
       if (Options.Frames)
-        std::fprintf(stderr, "frame %zu (alfa %s, beta %s): %s.\n", K,
+        std::fprintf(stderr, "%sframe %zu (alfa %s, beta %s): %s.\n", File.c_str(), K,
                      ShortestText(Frame.Alfa).c_str(), ShortestText(Frame.Beta).c_str(), Fault.what());
       else
-        std::fprintf(stderr, "%s.\n", Fault.what());
+        std::fprintf(stderr, "%s%s.\n", File.c_str(), Fault.what());
       return 1;
     }
   }

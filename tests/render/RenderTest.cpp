@@ -360,6 +360,24 @@ TEST_F(RenderTest, TheUpAxisTurnsTheModelAsTurningItByHandDoes) {
   EXPECT_EQ(Bad.Err, QStringLiteral("quillmesh-render: option '--up' needs x, y or z, not 'w' (try --help)\n"));
 }
 
+// A valid file whose picture faults (its points project beyond the double
+// range) is named with the fault, and nothing is written.
+TEST_F(RenderTest, AFileWhosePictureFaultsIsNamed) {
+  QFile Huge(File("huge.bpt"));
+  ASSERT_TRUE(Huge.open(QIODevice::WriteOnly));
+  Huge.write("1\n3 3\n");
+  for (int K = 0; K < 16; ++K)
+    Huge.write("1e300 -1e300 1e300\n");
+  Huge.close();
+  const TRun Run = Render({QStringLiteral("--net"), File("huge.bpt"), QStringLiteral("--output"), File("h.png")});
+  EXPECT_EQ(Run.Code, 1);
+  EXPECT_TRUE(Run.Err.startsWith(File("huge.bpt") + QStringLiteral(": "))) << Run.Err.toStdString();
+  EXPECT_TRUE(Run.Err.endsWith(QStringLiteral(" floating point operation.\n")) ||
+              Run.Err.endsWith(QStringLiteral("overflow.\n")))
+      << Run.Err.toStdString();
+  EXPECT_FALSE(QFile::exists(File("h.png")));
+}
+
 TEST_F(RenderTest, AnObjFileIsReadByItsExtensionAndItsErrorsNameTheLine) {
   QFile Obj(File("quad.obj"));
   ASSERT_TRUE(Obj.open(QIODevice::WriteOnly));
