@@ -56,18 +56,18 @@ public:
   double ParamU = 0, StepU = 0, ParamV = 0, StepV = 0;
   TPointArray Curve{};
 
-  // Raster (View3D.cpp)
+  // Raster
   virtual void SetCanvasSize(int W, int H);
   int CanvasWidth() const { return Bitmap.Width(); }
   int CanvasHeight() const { return Bitmap.Height(); }
   void ClearCanvas(std::uint8_t R, std::uint8_t G, std::uint8_t B);
 
-  // World window (Mapping.cpp)
+  // World window
   void SetWindow(double Left, double Right, double Bottom, double Top);
   std::int32_t ScreenX(double X) const;
   std::int32_t ScreenY(double Y) const;
 
-  // Axonometry (Axonometry.cpp)
+  // Axonometry
   void SetAxonometry(double Alfa, double Beta);
   TPair Project(const TPoint3D& P) const;
 
@@ -76,14 +76,14 @@ public:
   // rounding. Vector output draws these.
   TPair ToPlane(const TPoint3D& P) const;
 
-  // One-pixel lines written into the raster (PixelLine.cpp)
+  // One-pixel lines written into the raster
   void PixelLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8_t G, std::uint8_t B);
   void Line3D(const TPoint3D& From, const TPoint3D& To, std::uint8_t R, std::uint8_t G,
               std::uint8_t B);
   void PolyLine3D(const TPointArray& Points, std::uint16_t Count, std::uint8_t R, std::uint8_t G,
                   std::uint8_t B);
 
-  // Pen lines through the canvas (CanvasLine.cpp)
+  // Pen lines through the canvas
   void CanvasLine3D(const TPoint3D& From, const TPoint3D& To, std::uint8_t R, std::uint8_t G,
                     std::uint8_t B);
   void CanvasPolyLine3D(const TPointArray& Points, std::uint16_t Count, std::uint8_t R,
