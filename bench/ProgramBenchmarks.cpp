@@ -5,6 +5,7 @@
 
 #include "Application.h"
 #include "ControlPanel.h"
+#include "DocumentCommands.h"
 #include "Document.h"
 #include "Graph3d_2005.h"
 
@@ -36,7 +37,7 @@ BENCHMARK(ChangeView)->Unit(benchmark::kMicrosecond);
 // under 16 ms for 60 frames a second.
 void ChangeViewCup(benchmark::State& State, TPictureStyle Style) {
   Application().CreateForm(Control_Panel);
-  Control_Panel->OpenSurface(QStringLiteral(QUILLMESH_SOURCE_DIR "/examples/cup.bpt"));
+  Control_Panel->Commands().OpenSurface(QStringLiteral(QUILLMESH_SOURCE_DIR "/examples/cup.bpt"));
   Document.Options.Style = Style;
   AngleChanges(State);
 }
@@ -49,7 +50,7 @@ BENCHMARK_CAPTURE(ChangeViewCup, Shaded, TPictureStyle::Shaded)->Unit(benchmark:
 // alternate in and out, pans left and right, so that the window stays.
 void NavigateCup(benchmark::State& State, TPictureStyle Style, bool Pan) {
   Application().CreateForm(Control_Panel);
-  Control_Panel->OpenSurface(QStringLiteral(QUILLMESH_SOURCE_DIR "/examples/cup.bpt"));
+  Control_Panel->Commands().OpenSurface(QStringLiteral(QUILLMESH_SOURCE_DIR "/examples/cup.bpt"));
   Document.Options.Style = Style;
   Control_Panel->Construction();
   QApplication::processEvents();
@@ -58,9 +59,9 @@ void NavigateCup(benchmark::State& State, TPictureStyle Style, bool Pan) {
     if (Pan) {
       const TStartInputs& Shown = Document.OnScreen()->Inputs;
       const double Step = (Out ? 1 : -1) * (Shown.X2 - Shown.X1) / 50;
-      Control_Panel->MoveWindow(Shown.X1 + Step, Shown.X2 + Step, Shown.Y1);
+      Control_Panel->Commands().MoveWindow(Shown.X1 + Step, Shown.X2 + Step, Shown.Y1);
     } else {
-      Control_Panel->ZoomAtPixel(Out ? 1.25 : 1 / 1.25, 200, 250);
+      Control_Panel->Commands().ZoomAtPixel(Out ? 1.25 : 1 / 1.25, 200, 250);
     }
     Out = !Out;
     QApplication::processEvents();

@@ -4,22 +4,19 @@
 #include "Application.h"
 #include "ControlNet.h"
 #include "Document.h"
+#include "DocumentCommands.h"
 #include "Graph3d_2005.h"
 #include "Fit.h"
-#include "FloatError.h"
 #include "NumberText.h"
-#include "PatchFile.h"
-#include "QuotedText.h"
 #include "ViewCommands.h"
 
-#include <QFile>
 #include <QGuiApplication>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QIcon>
 
 #include <utility>
+
 
 // The resources live in this static library: they are registered by hand.
 static void LoadResources() { Q_INIT_RESOURCE(quillmesh); }
@@ -99,7 +96,7 @@ QIcon ProgramIcon() {
   return QIcon(QStringLiteral(":/quillmesh/icon-64.png"));
 }
 
-TControl_Panel::TControl_Panel() {
+TControl_Panel::TControl_Panel() : Command(std::make_unique<TDocumentCommands>(*this)) {
   // Ties the windows to the desktop entry (and its icon) in task switchers;
   // on Wayland this is the app id.
   QGuiApplication::setDesktopFileName(DesktopId);
@@ -176,14 +173,10 @@ TControl_Panel::TControl_Panel() {
   for (TSpinEdit* Field : {SpinEditAlfa, SpinEditBeta})
     Field->OnChange = [this] { ChangeView(); };
   OnCreate = [this] { SetDraw3D(); };
-  OnDropFile = [this](const QString& Path) { OpenSurface(Path); };
+  OnDropFile = [this](const QString& Path) { Command->OpenSurface(Path); };
 }
 
-namespace {
-
 const QString ViewCaption = QStringLiteral("Orthographical Axonometry of Parametric Surface");
-
-} // namespace
 
 void TControl_Panel::SetDraw3D() {
   Application().CreateForm(Draw3D);
@@ -204,7 +197,7 @@ void TControl_Panel::SetDraw3D() {
     Document.PictureShown({Draw3D->X1, Draw3D->X2, Draw3D->Y1, PictureAlfa, PictureBeta});
     Draw3D->Image->setAccessibleDescription(Document.Description(Draw3D->Y2));
   };
-  Draw3D->OnDropFile = [this](const QString& Path) { OpenSurface(Path); };
+  Draw3D->OnDropFile = [this](const QString& Path) { Command->OpenSurface(Path); };
   AddViewCommands(*this, *Draw3D);
 }
 
@@ -253,128 +246,10 @@ void TControl_Panel::Exit() {
   Application().Halt();
 }
 
-void TControl_Panel::OpenSurface(const QString& Path) {
-  const std::string File = QFile::encodeName(Path).toStdString();
-  TPatchSet Opened = Document.ReadFile(File);
-  const TFittedWindow Window = TrialFit(Opened, File);
-  Document.UseFile(std::move(Opened), File, QFileInfo(Path).fileName());
-  Draw3D->SetCaption(QFileInfo(Path).fileName() + QStringLiteral(" - ") + ViewCaption);
-  ShowWindow(Window);
-}
-
-TFittedWindow TControl_Panel::TrialFit(std::span<const TPatch> Patches,
-                                       const std::string& File) const {
-  try {
-    const TFittedWindow Window = FitWindow(Patches, SpinEditAlfa->Value(), SpinEditBeta->Value());
-    TryWindow(Window, Patches);
-    return Window;
-  } catch (const EFloatError& Fault) {
-    // A file whose picture would fault is refused as a bad file.
-    if (File.empty())
-      throw;
-    throw EPatchFileError(EscapedText(File) + ": " + Fault.what());
-  }
-}
-
-void TControl_Panel::TryWindow(const TFittedWindow& Window,
-                               std::span<const TPatch> Patches) const {
-  // The solid styles fault exactly where the wireframe of the same lines
-  // does (their points go through the same checked operations), so the
-  // trial draws only those lines; one view serves every trial.
-  if (!Trial) {
-    Trial = std::make_unique<TView3D>();
-    SetUpPictureView(*Trial);
-  }
-  StartPicture(*Trial,
-               {TextToReal(Window.X1), TextToReal(Window.X2), TextToReal(Window.Y1),
-                static_cast<double>(SpinEditAlfa->Value()), static_cast<double>(SpinEditBeta->Value())},
-               Patches, {TPictureStyle::Wire, Document.Options.Net});
-}
-
 void TControl_Panel::ShowWindow(const TFittedWindow& Window) {
   EditX1->SetText(QString::fromStdString(Window.X1));
   EditX2->SetText(QString::fromStdString(Window.X2));
   EditY1->SetText(QString::fromStdString(Window.Y1));
   SetY2();
   Construction();
-}
-
-void TControl_Panel::FitToSurface() {
-  if (!HasWindow())
-    return;
-  ShowWindow(TrialFit(Document.Patches(), Document.FileName()));
-}
-
-namespace {
-
-// The six-digit decimal nearer to Value of the two around it.
-std::string ShortDecimal(double Value) {
-  const std::string Down = OutwardDecimal(Value, false), Up = OutwardDecimal(Value, true);
-  return Value - TextToReal(Down) <= TextToReal(Up) - Value ? Down : Up;
-}
-
-} // namespace
-
-void TControl_Panel::Zoom(double Factor, double CentreX, double CentreY) {
-  if (!Document.OnScreen())
-    return;
-  // The window of the picture on screen, scaled about the centre: a world
-  // point there stays where it is on the raster.
-  const TStartInputs& Shown = Document.OnScreen()->Inputs;
-  const auto Scaled = [&](double Edge, double Centre) {
-    return CheckedResult(Centre + CheckedResult(CheckedResult(Edge - Centre) * Factor));
-  };
-  MoveWindow(Scaled(Shown.X1, CentreX), Scaled(Shown.X2, CentreX), Scaled(Shown.Y1, CentreY));
-}
-
-void TControl_Panel::MoveWindow(double X1, double X2, double Y1) {
-  const TFittedWindow Window{ShortDecimal(CheckedResult(X1)), ShortDecimal(CheckedResult(X2)),
-                             ShortDecimal(CheckedResult(Y1))};
-  TryWindow(Window, Document.Patches());
-  ShowWindow(Window);
-}
-
-void TControl_Panel::ZoomAtPixel(double Factor, double Column, double Row) {
-  if (!Document.OnScreen())
-    return;
-  // Pixel (column, row) shows the plane point (column, row); back through
-  // the window's mapping to the world.
-  Zoom(Factor, CheckedDivide(Column - Draw3D->OffsetX, Draw3D->ScaleX),
-       CheckedDivide(Draw3D->OffsetY - Row, Draw3D->ScaleY));
-}
-
-void TControl_Panel::SetUpAxis(TUpAxis Axis) {
-  TPatchSet Turned;
-  if (Document.HasFile()) {
-    Turned = Document.ReadFile(Document.FileName(), Axis);
-  } else {
-    TControlNet Net{};
-    LoadControlPoints(Net);
-    Turned = TDocument::BuiltIn(Net, Axis);
-  }
-  if (!HasWindow()) {
-    Document.SetUpAxis(Axis, std::move(Turned));
-    return;
-  }
-  const TFittedWindow Window = TrialFit(Turned, Document.FileName());
-  Document.SetUpAxis(Axis, std::move(Turned));
-  ShowWindow(Window);
-}
-
-// The built-in surface with the window it starts with: a file's fitted
-// window may be far too small or large for it.
-void TControl_Panel::UseBuiltInSurface() {
-  Document.UseBuiltIn();
-  Draw3D->SetCaption(ViewCaption);
-  EditX1->SetText(QStringLiteral("-300"));
-  EditX2->SetText(QStringLiteral("300"));
-  EditY1->SetText(QStringLiteral("-200"));
-  SetY2();
-  Construction();
-}
-
-void TControl_Panel::SetPictureOptions(const TPictureOptions& Options) {
-  Document.Options = Options;
-  if (Drawn)
-    ChangeView();
 }

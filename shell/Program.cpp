@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "ControlPanel.h"
+#include "DocumentCommands.h"
 #include "Graph3d_2005.h"
 
 #include <QTimer>
@@ -32,7 +33,7 @@ int RunQuillmesh(const QString& File) {
   Control_Panel->OnFrameKnown = Draw3D->OnFrameKnown = KeepPanelOffViewTitle;
   if (!File.isEmpty())
     QTimer::singleShot(0, Control_Panel,
-                       [File] { TApplication::HandleEvent([&] { Control_Panel->OpenSurface(File); }); });
+                       [File] { TApplication::HandleEvent([&] { Control_Panel->Commands().OpenSurface(File); }); });
   const int Code = Application().Run();
   Application().DestroyForms();
   return Code;

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "ControlPanel.h"
+#include "DocumentCommands.h"
 #include "Document.h"
 #include "Graph3d_2005.h"
 
@@ -107,7 +108,7 @@ private:
       const QPointF Moved = Event->globalPosition() - From;
       const double Dx = -Moved.x() / PanScaleX, Dy = Moved.y() / PanScaleY;
       TApplication::HandleEvent(
-          [&] { Panel.MoveWindow(PanFrom.X1 + Dx, PanFrom.X2 + Dx, PanFrom.Y1 + Dy); });
+          [&] { Panel.Commands().MoveWindow(PanFrom.X1 + Dx, PanFrom.X2 + Dx, PanFrom.Y1 + Dy); });
       return true;
     }
     if (!Dragging || !(Event->buttons() & Qt::LeftButton))
@@ -136,7 +137,7 @@ private:
     TApplication::HandleEvent(
         // Pixel i of the image spans [i, i + 1) of its coordinates and shows
         // the plane point i.
-        [&] { Panel.ZoomAtPixel(std::pow(ZoomStep, -Notches), At.x() - 0.5, At.y() - 0.5); });
+        [&] { Panel.Commands().ZoomAtPixel(std::pow(ZoomStep, -Notches), At.x() - 0.5, At.y() - 0.5); });
     return true;
   }
 
@@ -186,7 +187,7 @@ void AskForSurface(TControl_Panel& Panel) {
       QStringLiteral("Bezier patch files (*.bpt *.obj);;All files (*)"));
   if (Path.isEmpty())
     return;
-  Panel.OpenSurface(Path);
+  Panel.Commands().OpenSurface(Path);
   SurfaceFolder = QFileInfo(Path).absolutePath();
 }
 
@@ -215,7 +216,7 @@ void AddViewCommands(TControl_Panel& Panel, TDraw3D& View) {
   Command(*Menu, View, &Panel, "OpenSurface", QStringLiteral("Open surface\u2026"),
           QKeySequence::Open, [&Panel] { AskForSurface(Panel); });
   Command(*Menu, View, nullptr, "BuiltInSurface", QStringLiteral("Built-in surface"), {},
-          [&Panel] { Panel.UseBuiltInSurface(); });
+          [&Panel] { Panel.Commands().UseBuiltInSurface(); });
   Menu->addSeparator();
   // How the surface is drawn: one style of three, and the control nets on
   // or off; both apply to every picture from now on.
@@ -235,7 +236,7 @@ void AddViewCommands(TControl_Panel& Panel, TDraw3D& View) {
                               QKeySequence(Qt::CTRL | Item.Key), [&Panel, &View, Style = Item.Style] {
                                 TPictureOptions Options = Document.Options;
                                 Options.Style = Style;
-                                Panel.SetPictureOptions(Options);
+                                Panel.Commands().SetPictureOptions(Options);
                               });
     Action->setCheckable(true);
     Action->setChecked(Document.Options.Style == Item.Style);
@@ -245,7 +246,7 @@ void AddViewCommands(TControl_Panel& Panel, TDraw3D& View) {
                              [&Panel, &View] {
                                TPictureOptions Options = Document.Options;
                                Options.Net = !Options.Net;
-                               Panel.SetPictureOptions(Options);
+                               Panel.Commands().SetPictureOptions(Options);
                              });
   NetItem->setCheckable(true);
   NetItem->setChecked(Document.Options.Net);
@@ -260,7 +261,7 @@ void AddViewCommands(TControl_Panel& Panel, TDraw3D& View) {
   } AxisItems[] = {{"UpZ", "Z", TUpAxis::Z}, {"UpY", "Y", TUpAxis::Y}, {"UpX", "X", TUpAxis::X}};
   for (const auto& Item : AxisItems) {
     QAction* Action = Command(*Axes, View, nullptr, Item.Name, QString::fromLatin1(Item.Text), {},
-                              [&Panel, Axis = Item.Axis] { Panel.SetUpAxis(Axis); });
+                              [&Panel, Axis = Item.Axis] { Panel.Commands().SetUpAxis(Axis); });
     Action->setCheckable(true);
     Action->setChecked(Document.UpAxis() == Item.Axis);
     AxisGroup->addAction(Action);
@@ -274,7 +275,7 @@ void AddViewCommands(TControl_Panel& Panel, TDraw3D& View) {
                                                                       : "UpX"));
   });
   Command(*Menu, View, nullptr, "FitWindow", QStringLiteral("Fit window"), QKeySequence(Qt::Key_F),
-          [&Panel] { Panel.FitToSurface(); });
+          [&Panel] { Panel.Commands().FitToSurface(); });
   Menu->addSeparator();
   Command(*Menu, View, &Panel, "SavePicture", QStringLiteral("Save picture as\u2026"),
           QKeySequence::Save, [] { AskToSavePicture(); });
@@ -305,7 +306,7 @@ void AddViewCommands(TControl_Panel& Panel, TDraw3D& View) {
       TApplication::HandleEvent([&] {
         if (const auto& Picture = Document.OnScreen()) {
           const TStartInputs* Shown = &Picture->Inputs;
-          Panel.Zoom(Factor, Shown->X1 / 2 + Shown->X2 / 2,
+          Panel.Commands().Zoom(Factor, Shown->X1 / 2 + Shown->X2 / 2,
                      Shown->Y1 / 2 +
                          WindowTop(Shown->X1, Shown->X2, Shown->Y1, View.CanvasWidth(),
                                    View.CanvasHeight()) / 2);

@@ -6,6 +6,7 @@
 #include "ControlNet.h"
 #include "ControlPanel.h"
 #include "Document.h"
+#include "DocumentCommands.h"
 #include "ErrorBoxCatcher.h"
 #include "Graph3d_2005.h"
 #include "ReferencePicture.h"

@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(SurfaceFileTest, OpeningDrawsTheSetInItsFittedWindowAndStartKeepsIt) {
-  Control_Panel->OpenSurface(Pillow);
+  Control_Panel->Commands().OpenSurface(Pillow);
   ExpectOpened(Pillow, QStringLiteral("pillow.bpt"));
   const QImage Opened = Shown();
   QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton);
@@ -151,7 +151,7 @@ TEST_F(SurfaceFileTest, CtrlOInEitherWindowAsksForAFile) {
 }
 
 TEST_F(SurfaceFileTest, BuiltInSurfaceGoesBack) {
-  Control_Panel->OpenSurface(Pillow);
+  Control_Panel->Commands().OpenSurface(Pillow);
   QAction* Builtin = Action("BuiltInSurface");
   ASSERT_NE(Builtin, nullptr);
   Builtin->trigger();
@@ -188,7 +188,7 @@ TEST_F(SurfaceFileTest, TheUpAxisReadsTheSurfaceTurnedRefitsAndKeepsToLaterFiles
   EXPECT_EQ(Shown(), TurnedPicture(BuiltInPatchSet(), TUpAxis::Y));
   EXPECT_TRUE(UpY->isChecked());
   // A file opened now is turned the same way; X turns it again from the file.
-  Control_Panel->OpenSurface(Pillow);
+  Control_Panel->Commands().OpenSurface(Pillow);
   const TPatchSet Set = ReadPatchFile(Pillow.toStdString());
   EXPECT_EQ(Shown(), TurnedPicture(Set, TUpAxis::Y));
   UpX->trigger();
@@ -200,7 +200,7 @@ TEST_F(SurfaceFileTest, AnUpAxisChangeWhoseFileIsGoneChangesNothing) {
   QTemporaryDir Dir;
   const QString Copy = Dir.filePath(QStringLiteral("copy.bpt"));
   ASSERT_TRUE(QFile::copy(Pillow, Copy));
-  Control_Panel->OpenSurface(Copy);
+  Control_Panel->Commands().OpenSurface(Copy);
   const QImage Before = Shown();
   const QString X1 = Control_Panel->EditX1->text();
   ASSERT_TRUE(QFile::remove(Copy));
@@ -228,11 +228,11 @@ TEST_F(SurfaceFileTest, ScreenReadersMeetThePictureAsAnImageThatNamesTheSurface)
                   .startsWith(QStringLiteral("The built-in bicubic Bezier patch, wireframe, with its control net, "
                                              "viewed at a horizontal angle of 20")))
       << Picture->text(QAccessible::Description).toStdString();
-  Control_Panel->OpenSurface(Pillow);
+  Control_Panel->Commands().OpenSurface(Pillow);
   EXPECT_TRUE(Picture->text(QAccessible::Description)
                   .startsWith(QStringLiteral("pillow.bpt, 2 Bezier patches, wireframe")))
       << Picture->text(QAccessible::Description).toStdString();
-  Control_Panel->UseBuiltInSurface();
+  Control_Panel->Commands().UseBuiltInSurface();
   EXPECT_TRUE(Picture->text(QAccessible::Description).startsWith(QStringLiteral("The built-in")));
   // The credit line is read once: the sign beside it is decoration.
   QAccessibleInterface* Sign = QAccessible::queryAccessibleInterface(Control_Panel->StaticText11);
