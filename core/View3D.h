@@ -18,7 +18,7 @@ class TPatchGrid;
 class TSolidPicture;
 
 // Receives every polyline a view draws, in drawing order, as unrounded
-// plane points (see TView3D::ToPlane): vector output records them. It
+// plane points (see TView3D::ToPlane): vector writers write them as they come. It
 // receives what the raster shows: a one-pixel line comes in runs of the
 // segments the raster draws (a segment with an end off the raster is left
 // out there).
