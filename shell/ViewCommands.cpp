@@ -233,7 +233,7 @@ void AddViewCommands(TControl_Panel& Panel, TDraw3D& View) {
                     {"StyleShaded", "Shaded", Qt::Key_3, TPictureStyle::Shaded}};
   for (const auto& Item : StyleItems) {
     QAction* Action = Command(*Styles, View, &Panel, Item.Name, QString::fromLatin1(Item.Text),
-                              QKeySequence(Qt::CTRL | Item.Key), [&Panel, &View, Style = Item.Style] {
+                              QKeySequence(Qt::CTRL | Item.Key), [&Panel, Style = Item.Style] {
                                 TPictureOptions Options = Document.Options;
                                 Options.Style = Style;
                                 Panel.Commands().SetPictureOptions(Options);
@@ -243,7 +243,7 @@ void AddViewCommands(TControl_Panel& Panel, TDraw3D& View) {
     StyleGroup->addAction(Action);
   }
   QAction* NetItem = Command(*Menu, View, nullptr, "ControlNet", QStringLiteral("Control net"), {},
-                             [&Panel, &View] {
+                             [&Panel] {
                                TPictureOptions Options = Document.Options;
                                Options.Net = !Options.Net;
                                Panel.Commands().SetPictureOptions(Options);
@@ -267,7 +267,7 @@ void AddViewCommands(TControl_Panel& Panel, TDraw3D& View) {
     AxisGroup->addAction(Action);
   }
   // A refused axis change leaves the choice shown as it was.
-  QObject::connect(Axes, &QMenu::aboutToShow, [&Panel, Axes] {
+  QObject::connect(Axes, &QMenu::aboutToShow, [Axes] {
     for (QAction* Action : Axes->actions())
       Action->setChecked(Action->objectName() ==
                          QLatin1String(Document.UpAxis() == TUpAxis::Z   ? "UpZ"
