@@ -146,51 +146,58 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   const double X1 = BinX0 + BinColumns * BinSize, Y1 = BinY0 + BinRows * BinSize;
   BinStart.assign(static_cast<std::size_t>(BinColumns) * BinRows + 1, 0);
 
-  // Calls Each(bin, triangle) for every bin a triangle's bounding box
-  // meets, for the triangles that cover some area and meet the region.
-  const auto ForEachBin = [&](auto Each) {
-    for (std::size_t Patch = 0; Patch < Patches; ++Patch)
-      for (int A = 0; A + 1 < RowCount; ++A)
-        for (int B = 0; B + 1 < ColumnCount; ++B)
-          for (std::uint32_t Half = 0; Half < 2; ++Half) {
-            const auto T = static_cast<std::uint32_t>(
-                2 * ((Patch * RowCount + A) * ColumnCount + B) + Half);
-            const TPlanePoint *P0, *P1, *P2;
-            Triangle(T, P0, P1, P2);
-            const double Left = std::min({P0->X, P1->X, P2->X});
-            const double Right = std::max({P0->X, P1->X, P2->X});
-            const double Top = std::min({P0->Y, P1->Y, P2->Y});
-            const double Bottom = std::max({P0->Y, P1->Y, P2->Y});
-            if (Right < BinX0 || Left > X1 || Bottom < BinY0 || Top > Y1)
-              continue;
-            if ((P1->X - P0->X) * (P2->Y - P0->Y) - (P1->Y - P0->Y) * (P2->X - P0->X) == 0)
-              continue;
-            const auto Index = [this](double Value, double Origin, int Count) {
-              return static_cast<int>(std::clamp(std::floor((Value - Origin) / BinSize), 0.0,
-                                                 static_cast<double>(Count - 1)));
-            };
-            const int C0 = Index(Left, BinX0, BinColumns), C1 = Index(Right, BinX0, BinColumns);
-            const int R0 = Index(Top, BinY0, BinRows), R1 = Index(Bottom, BinY0, BinRows);
-            for (int R = R0; R <= R1; ++R)
-              for (int C = C0; C <= C1; ++C)
-                Each(static_cast<std::size_t>(R) * BinColumns + C, T,
-                     std::max({P0->D, P1->D, P2->D}));
-          }
+  // The triangles that cover some area and meet the region, nearest first,
+  // each with the bins its bounding box meets; filled into the bins in that
+  // order, each bin's list comes out sorted. (The order among triangles
+  // with equal keys does not matter: a query meets all or none of them,
+  // and what they hide makes the same union.)
+  const auto Index = [this](double Value, double Origin, int Count) {
+    return static_cast<std::int32_t>(std::clamp(std::floor((Value - Origin) / BinSize), 0.0,
+                                                static_cast<double>(Count - 1)));
   };
-  ForEachBin([&](std::size_t Bin, std::uint32_t, double) { ++BinStart[Bin + 1]; });
+  Placed.clear();
+  for (std::size_t Patch = 0; Patch < Patches; ++Patch)
+    for (int A = 0; A + 1 < RowCount; ++A)
+      for (int B = 0; B + 1 < ColumnCount; ++B)
+        for (std::uint32_t Half = 0; Half < 2; ++Half) {
+          const auto T = static_cast<std::uint32_t>(
+              2 * ((Patch * RowCount + A) * ColumnCount + B) + Half);
+          const TPlanePoint *P0, *P1, *P2;
+          Triangle(T, P0, P1, P2);
+          const double Left = std::min({P0->X, P1->X, P2->X});
+          const double Right = std::max({P0->X, P1->X, P2->X});
+          const double Top = std::min({P0->Y, P1->Y, P2->Y});
+          const double Bottom = std::max({P0->Y, P1->Y, P2->Y});
+          if (Right < BinX0 || Left > X1 || Bottom < BinY0 || Top > Y1)
+            continue;
+          if ((P1->X - P0->X) * (P2->Y - P0->Y) - (P1->Y - P0->Y) * (P2->X - P0->X) == 0)
+            continue;
+          // The key rounded towards the viewer.
+          const double Nearest = std::max({P0->D, P1->D, P2->D});
+          float Key = static_cast<float>(Nearest);
+          if (Key < Nearest)
+            Key = std::nextafter(Key, std::numeric_limits<float>::infinity());
+          Placed.push_back({{Key, T},
+                            Index(Left, BinX0, BinColumns),
+                            Index(Right, BinX0, BinColumns),
+                            Index(Top, BinY0, BinRows),
+                            Index(Bottom, BinY0, BinRows)});
+        }
+  std::sort(Placed.begin(), Placed.end(), [](const TPlaced& P, const TPlaced& Q) {
+    return P.Entry.Nearest > Q.Entry.Nearest;
+  });
+  for (const TPlaced& Each : Placed)
+    for (std::int32_t R = Each.R0; R <= Each.R1; ++R)
+      for (std::int32_t C = Each.C0; C <= Each.C1; ++C)
+        ++BinStart[static_cast<std::size_t>(R) * BinColumns + C + 1];
   for (std::size_t K = 1; K < BinStart.size(); ++K)
     BinStart[K] += BinStart[K - 1];
   BinEntries.resize(BinStart.back());
-  std::vector<std::uint32_t> Next(BinStart.begin(), BinStart.end() - 1);
-  ForEachBin([&](std::size_t Bin, std::uint32_t T, double Nearest) {
-    float Key = static_cast<float>(Nearest);
-    if (Key < Nearest)
-      Key = std::nextafter(Key, std::numeric_limits<float>::infinity());
-    BinEntries[Next[Bin]++] = {Key, T};
-  });
-  for (std::size_t Bin = 0; Bin + 1 < BinStart.size(); ++Bin)
-    std::sort(BinEntries.begin() + BinStart[Bin], BinEntries.begin() + BinStart[Bin + 1],
-              [](const TBinEntry& P, const TBinEntry& Q) { return P.Nearest > Q.Nearest; });
+  NextEntry.assign(BinStart.begin(), BinStart.end() - 1);
+  for (const TPlaced& Each : Placed)
+    for (std::int32_t R = Each.R0; R <= Each.R1; ++R)
+      for (std::int32_t C = Each.C0; C <= Each.C1; ++C)
+        BinEntries[NextEntry[static_cast<std::size_t>(R) * BinColumns + C]++] = Each.Entry;
 }
 
 bool TSurfaceMesh::HideBy(std::uint32_t T, const TPlanePoint& From, const TPlanePoint& To,

@@ -139,6 +139,13 @@ private:
   int BinColumns = 0, BinRows = 0;
   std::vector<std::uint32_t> BinStart;
   std::vector<TBinEntry> BinEntries;
+  // SortIntoBins' working list: each triangle with the bins its box meets.
+  struct TPlaced {
+    TBinEntry Entry;
+    std::int32_t C0, C1, R0, R1;
+  };
+  std::vector<TPlaced> Placed;
+  std::vector<std::uint32_t> NextEntry;
   void Triangle(std::uint32_t T, const TPlanePoint*& P0, const TPlanePoint*& P1,
                 const TPlanePoint*& P2) const {
     const std::size_t First = T >> 1;
