@@ -6,6 +6,7 @@
 #include "View3D.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -183,9 +184,6 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
                             Index(Top, BinY0, BinRows),
                             Index(Bottom, BinY0, BinRows)});
         }
-  std::sort(Placed.begin(), Placed.end(), [](const TPlaced& P, const TPlaced& Q) {
-    return P.Entry.Nearest > Q.Entry.Nearest;
-  });
   for (const TPlaced& Each : Placed)
     for (std::int32_t R = Each.R0; R <= Each.R1; ++R)
       for (std::int32_t C = Each.C0; C <= Each.C1; ++C)
@@ -194,10 +192,37 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
     BinStart[K] += BinStart[K - 1];
   BinEntries.resize(BinStart.back());
   NextEntry.assign(BinStart.begin(), BinStart.end() - 1);
-  for (const TPlaced& Each : Placed)
+  SortNearestFirst();
+  for (const std::uint64_t Key : Order) {
+    const TPlaced& Each = Placed[Key & 0xffff'ffffu];
     for (std::int32_t R = Each.R0; R <= Each.R1; ++R)
       for (std::int32_t C = Each.C0; C <= Each.C1; ++C)
         BinEntries[NextEntry[static_cast<std::size_t>(R) * BinColumns + C]++] = Each.Entry;
+  }
+}
+
+void TSurfaceMesh::SortNearestFirst() {
+  // Each key as an integer that orders as the float does, nearest (the
+  // largest) first, above the triangle's place in Placed; sorted by digits
+  // of the key, eight bits at a time, from the last.
+  Order.resize(Placed.size());
+  for (std::size_t K = 0; K < Placed.size(); ++K) {
+    std::uint32_t Bits;
+    std::memcpy(&Bits, &Placed[K].Entry.Nearest, sizeof Bits);
+    Bits = (Bits & 0x8000'0000u) != 0 ? ~Bits : Bits | 0x8000'0000u;
+    Order[K] = static_cast<std::uint64_t>(~Bits) << 32 | K;
+  }
+  Sorted.resize(Order.size());
+  for (int Shift = 32; Shift < 64; Shift += 8) {
+    std::size_t Count[257] = {};
+    for (const std::uint64_t Key : Order)
+      ++Count[(Key >> Shift & 0xff) + 1];
+    for (int D = 1; D <= 256; ++D)
+      Count[D] += Count[D - 1];
+    for (const std::uint64_t Key : Order)
+      Sorted[Count[Key >> Shift & 0xff]++] = Key;
+    Order.swap(Sorted);
+  }
 }
 
 bool TSurfaceMesh::HideBy(std::uint32_t T, const TPlanePoint& From, const TPlanePoint& To,
@@ -241,10 +266,19 @@ bool TSurfaceMesh::HideBy(std::uint32_t T, const TPlanePoint& From, const TPlane
 
 namespace {
 
-// Whether Hidden (sorted here) leaves no gap in [0, 1] wider than Slack.
-bool Covers(std::vector<TSpan>& Hidden, double Slack) {
-  std::sort(Hidden.begin(), Hidden.end(),
-            [](const TSpan& P, const TSpan& Q) { return P.From < Q.From; });
+// Moves the last of Hidden, the others in order of their starts, to its
+// place among them.
+void Place(std::vector<TSpan>& Hidden) {
+  const TSpan Last = Hidden.back();
+  std::size_t K = Hidden.size() - 1;
+  for (; K > 0 && Last.From < Hidden[K - 1].From; --K)
+    Hidden[K] = Hidden[K - 1];
+  Hidden[K] = Last;
+}
+
+// Whether Hidden (in order of their starts) leaves no gap in [0, 1] wider
+// than Slack.
+bool Covers(const std::vector<TSpan>& Hidden, double Slack) {
   double Reach = 0;
   for (const TSpan& Span : Hidden) {
     if (Span.From > Reach + Slack)
@@ -277,8 +311,9 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
   const int LastRow = Clamp((Bottom - BinY0) / BinSize, BinRows);
   const double Behind = std::min(From.D, To.D) + DepthTolerance;
   // A gap between two hidden parts narrower than a billionth of a pixel is
-  // rounding where two triangles meet, not a visible part.
-  const double Slack = 1e-9 / std::max(std::hypot(To.X - From.X, To.Y - From.Y), 1e-9);
+  // rounding where two triangles meet, not a visible part. (Wanted only
+  // once a part is hidden.)
+  double Slack = 0;
   const std::ptrdiff_t NearBase =
       Near == nullptr ? -1
                       : static_cast<std::ptrdiff_t>(
@@ -315,7 +350,10 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
         // Once the hidden parts cover the segment, the rest cannot matter.
         if (!HideBy(Entry.Triangle, From, To, Hidden))
           continue;
+        if (Slack == 0)
+          Slack = 1e-9 / std::max(std::hypot(To.X - From.X, To.Y - From.Y), 1e-9);
         HiddenLength += Hidden.back().To - Hidden.back().From + Slack;
+        Place(Hidden);
         if (HiddenLength >= 1 && Covers(Hidden, Slack)) {
           Whole = true;
           break;
@@ -327,8 +365,6 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
   // What is left of [0, 1] once the hidden intervals are taken out.
   if (Whole)
     return;
-  std::sort(Hidden.begin(), Hidden.end(),
-            [](const TSpan& P, const TSpan& Q) { return P.From < Q.From; });
   double Start = 0;
   for (const TSpan& Span : Hidden) {
     if (Span.From > Start + Slack)

@@ -146,6 +146,10 @@ private:
   };
   std::vector<TPlaced> Placed;
   std::vector<std::uint32_t> NextEntry;
+  std::vector<std::uint64_t> Order, Sorted;
+  // Fills Order with Placed's triangles (their places in it, in the low 32
+  // bits), nearest first.
+  void SortNearestFirst();
   void Triangle(std::uint32_t T, const TPlanePoint*& P0, const TPlanePoint*& P1,
                 const TPlanePoint*& P2) const {
     const std::size_t First = T >> 1;
