@@ -147,16 +147,25 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   const double X1 = BinX0 + BinColumns * BinSize, Y1 = BinY0 + BinRows * BinSize;
   BinStart.assign(static_cast<std::size_t>(BinColumns) * BinRows + 1, 0);
 
-  // The triangles that cover some area and meet the region, nearest first,
-  // each with the bins its bounding box meets; filled into the bins in that
-  // order, each bin's list comes out sorted. (The order among triangles
-  // with equal keys does not matter: a query meets all or none of them,
-  // and what they hide makes the same union.)
-  const auto Index = [this](double Value, double Origin, int Count) {
-    return static_cast<std::int32_t>(std::clamp(std::floor((Value - Origin) / BinSize), 0.0,
-                                                static_cast<double>(Count - 1)));
+  // The triangles that cover some area and meet the region, each counted
+  // in the bins its bounding box meets; then, nearest first, filled into
+  // them, so that each bin's list comes out sorted. (The order among
+  // triangles with equal keys does not matter: a query meets all or none
+  // of them, and what they hide makes the same union.)
+  struct TBins {
+    std::int32_t C0, C1, R0, R1;
   };
-  Placed.clear();
+  const auto BinsOf = [this](const TPlanePoint& P0, const TPlanePoint& P1, const TPlanePoint& P2) {
+    const auto Index = [this](double Value, double Origin, int Count) {
+      return static_cast<std::int32_t>(std::clamp(std::floor((Value - Origin) / BinSize), 0.0,
+                                                  static_cast<double>(Count - 1)));
+    };
+    return TBins{Index(std::min({P0.X, P1.X, P2.X}), BinX0, BinColumns),
+                 Index(std::max({P0.X, P1.X, P2.X}), BinX0, BinColumns),
+                 Index(std::min({P0.Y, P1.Y, P2.Y}), BinY0, BinRows),
+                 Index(std::max({P0.Y, P1.Y, P2.Y}), BinY0, BinRows)};
+  };
+  Order.clear();
   for (std::size_t Patch = 0; Patch < Patches; ++Patch)
     for (int A = 0; A + 1 < RowCount; ++A)
       for (int B = 0; B + 1 < ColumnCount; ++B)
@@ -178,51 +187,55 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
           float Key = static_cast<float>(Nearest);
           if (Key < Nearest)
             Key = std::nextafter(Key, std::numeric_limits<float>::infinity());
-          Placed.push_back({{Key, T},
-                            Index(Left, BinX0, BinColumns),
-                            Index(Right, BinX0, BinColumns),
-                            Index(Top, BinY0, BinRows),
-                            Index(Bottom, BinY0, BinRows)});
+          Order.push_back({Key, T});
+          const TBins Bins = BinsOf(*P0, *P1, *P2);
+          for (std::int32_t R = Bins.R0; R <= Bins.R1; ++R)
+            for (std::int32_t C = Bins.C0; C <= Bins.C1; ++C)
+              ++BinStart[static_cast<std::size_t>(R) * BinColumns + C + 1];
         }
-  for (const TPlaced& Each : Placed)
-    for (std::int32_t R = Each.R0; R <= Each.R1; ++R)
-      for (std::int32_t C = Each.C0; C <= Each.C1; ++C)
-        ++BinStart[static_cast<std::size_t>(R) * BinColumns + C + 1];
   for (std::size_t K = 1; K < BinStart.size(); ++K)
     BinStart[K] += BinStart[K - 1];
+  // Every triangle counted lies in a bin at least: the bins' space can
+  // serve the sort.
   BinEntries.resize(BinStart.back());
-  NextEntry.assign(BinStart.begin(), BinStart.end() - 1);
-  SortNearestFirst();
-  for (const std::uint64_t Key : Order) {
-    const TPlaced& Each = Placed[Key & 0xffff'ffffu];
-    for (std::int32_t R = Each.R0; R <= Each.R1; ++R)
-      for (std::int32_t C = Each.C0; C <= Each.C1; ++C)
-        BinEntries[NextEntry[static_cast<std::size_t>(R) * BinColumns + C]++] = Each.Entry;
+  SortNearestFirst(BinEntries.data());
+  // BinStart[k] runs through bin k as it fills, ending where bin k + 1
+  // starts; then all move up by one.
+  for (const TBinEntry& Entry : Order) {
+    const TPlanePoint *P0, *P1, *P2;
+    Triangle(Entry.Triangle, P0, P1, P2);
+    const TBins Bins = BinsOf(*P0, *P1, *P2);
+    for (std::int32_t R = Bins.R0; R <= Bins.R1; ++R)
+      for (std::int32_t C = Bins.C0; C <= Bins.C1; ++C)
+        BinEntries[BinStart[static_cast<std::size_t>(R) * BinColumns + C]++] = Entry;
   }
+  std::copy_backward(BinStart.begin(), BinStart.end() - 1, BinStart.end());
+  BinStart[0] = 0;
 }
 
-void TSurfaceMesh::SortNearestFirst() {
-  // Each key as an integer that orders as the float does, nearest (the
-  // largest) first, above the triangle's place in Placed; sorted by digits
-  // of the key, eight bits at a time, from the last.
-  Order.resize(Placed.size());
-  for (std::size_t K = 0; K < Placed.size(); ++K) {
+void TSurfaceMesh::SortNearestFirst(TBinEntry* Spare) {
+  // By the key's bits as an integer that orders as the float does, nearest
+  // (the largest) first; eight bits at a time, from the last, between
+  // Order and Spare.
+  const auto Digit = [](const TBinEntry& Entry, int Shift) {
     std::uint32_t Bits;
-    std::memcpy(&Bits, &Placed[K].Entry.Nearest, sizeof Bits);
+    std::memcpy(&Bits, &Entry.Nearest, sizeof Bits);
     Bits = (Bits & 0x8000'0000u) != 0 ? ~Bits : Bits | 0x8000'0000u;
-    Order[K] = static_cast<std::uint64_t>(~Bits) << 32 | K;
-  }
-  Sorted.resize(Order.size());
-  for (int Shift = 32; Shift < 64; Shift += 8) {
+    return ~Bits >> Shift & 0xffu;
+  };
+  TBinEntry* From = Order.data();
+  TBinEntry* To = Spare;
+  for (int Shift = 0; Shift < 32; Shift += 8) {
     std::size_t Count[257] = {};
-    for (const std::uint64_t Key : Order)
-      ++Count[(Key >> Shift & 0xff) + 1];
+    for (std::size_t K = 0; K < Order.size(); ++K)
+      ++Count[Digit(From[K], Shift) + 1];
     for (int D = 1; D <= 256; ++D)
       Count[D] += Count[D - 1];
-    for (const std::uint64_t Key : Order)
-      Sorted[Count[Key >> Shift & 0xff]++] = Key;
-    Order.swap(Sorted);
+    for (std::size_t K = 0; K < Order.size(); ++K)
+      To[Count[Digit(From[K], Shift)]++] = From[K];
+    std::swap(From, To);
   }
+  // After an even number of rounds the sorted list is in Order again.
 }
 
 bool TSurfaceMesh::HideBy(std::uint32_t T, const TPlanePoint& From, const TPlanePoint& To,

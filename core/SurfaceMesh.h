@@ -139,17 +139,10 @@ private:
   int BinColumns = 0, BinRows = 0;
   std::vector<std::uint32_t> BinStart;
   std::vector<TBinEntry> BinEntries;
-  // SortIntoBins' working list: each triangle with the bins its box meets.
-  struct TPlaced {
-    TBinEntry Entry;
-    std::int32_t C0, C1, R0, R1;
-  };
-  std::vector<TPlaced> Placed;
-  std::vector<std::uint32_t> NextEntry;
-  std::vector<std::uint64_t> Order, Sorted;
-  // Fills Order with Placed's triangles (their places in it, in the low 32
-  // bits), nearest first.
-  void SortNearestFirst();
+  // SortIntoBins' list of the triangles to place.
+  std::vector<TBinEntry> Order;
+  // Sorts Order nearest first, with room for as many entries at Spare.
+  void SortNearestFirst(TBinEntry* Spare);
   void Triangle(std::uint32_t T, const TPlanePoint*& P0, const TPlanePoint*& P1,
                 const TPlanePoint*& P2) const {
     const std::size_t First = T >> 1;
