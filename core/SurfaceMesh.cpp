@@ -124,10 +124,12 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   BinX0 = BinY0 = -2;
   if (Points.size() > std::numeric_limits<std::uint32_t>::max() / 2)
     throw std::length_error("too many patches for one picture");
-  // Bins about half a triangle's side: a segment then meets only the few
-  // triangles of each sheet right over it, however many patches the set
-  // has. (Larger bins hold more triangles beside the segment, each read
-  // and rejected; smaller ones repeat each triangle in more bins.)
+  // Bins about three quarters of a triangle's side: a segment then meets
+  // only the few triangles of each sheet right over it, however many
+  // patches the set has. (Larger bins hold more triangles beside the
+  // segment, each read and rejected; smaller ones repeat each triangle in
+  // more bins, which costs memory to fill and to read: half a side was
+  // no faster, with a fifth more entries.)
   double Sides = 0;
   std::size_t Counted = 0;
   for (std::size_t First = 0; First < Points.size(); ++First) {
@@ -141,7 +143,7 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
     Sides += std::max(std::fabs(Q.X - P.X), std::fabs(Q.Y - P.Y));
     ++Counted;
   }
-  BinSize = std::clamp(Counted > 0 ? 0.5 * Sides / static_cast<double>(Counted) : 8.0, 0.5, 8.0);
+  BinSize = std::clamp(Counted > 0 ? 0.75 * Sides / static_cast<double>(Counted) : 8.0, 0.5, 8.0);
   BinColumns = static_cast<int>(std::ceil((Width + 4) / BinSize));
   BinRows = static_cast<int>(std::ceil((Height + 4) / BinSize));
   const double X1 = BinX0 + BinColumns * BinSize, Y1 = BinY0 + BinRows * BinSize;
