@@ -115,7 +115,7 @@ TEST_F(SolidPictureTest, ASquareAboveAnotherHidesExactlyItsProjection) {
        {std::tuple{20.0, 30.0, 0.0}, std::tuple{65.0, 70.0, 0.0}, std::tuple{20.0, 30.0, -1000.0},
         std::tuple{65.0, 70.0, 1000.0}}) {
     const TPoint3D Toward = TowardViewer(Alfa, Beta);
-    const auto Square = [&](double Half, double Z) {
+    const auto Square = [&Toward, Distance = Distance](double Half, double Z) {
       return FlatPatch(Moved({-Half, -Half, Z}, Toward, Distance),
                        Moved({-Half, Half, Z}, Toward, Distance),
                        Moved({Half, -Half, Z}, Toward, Distance));
