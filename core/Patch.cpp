@@ -71,8 +71,32 @@ THomogeneous Sum(const TPatch& Patch, const double* Bu, const double* Bv) {
 
 } // namespace
 
+namespace {
+
+// The polynomial patch's tangents: the sums in the order of the general
+// loop below, so bit for bit its values; with the sizes known, the
+// compiler unrolls them (the lit surface asks this for every pixel).
+template <int Rows, int Columns>
+void PolynomialTangents(const TPoint3D* Points, const double* Bu, const double* Du,
+                        const double* Bv, const double* Dv, TPoint3D& Su, TPoint3D& Sv) {
+  Su = Sv = {};
+  for (int I = 0; I < Rows; ++I)
+    for (int J = 0; J < Columns; ++J) {
+      const TPoint3D& C = Points[I * Columns + J];
+      const double A = Du[I] * Bv[J], B = Bu[I] * Dv[J];
+      Su = {Su.x + A * C.x, Su.y + A * C.y, Su.z + A * C.z};
+      Sv = {Sv.x + B * C.x, Sv.y + B * C.y, Sv.z + B * C.z};
+    }
+}
+
+} // namespace
+
 void PatchTangents(const TPatch& Patch, const double* Bu, const double* Du, const double* Bv,
                    const double* Dv, TPoint3D& Su, TPoint3D& Sv) {
+  if (Patch.PlainBicubic()) {
+    PolynomialTangents<4, 4>(Patch.Points.data(), Bu, Du, Bv, Dv, Su, Sv);
+    return;
+  }
   if (!Patch.Rational()) {
     Su = Sv = {};
     for (int I = 0; I < Patch.Rows(); ++I)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -123,10 +124,12 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   BinX0 = BinY0 = -2;
   if (Points.size() > std::numeric_limits<std::uint32_t>::max() / 2)
     throw std::length_error("too many patches for one picture");
-  // Bins about half a triangle's side: a segment then meets only the few
-  // triangles of each sheet right over it, however many patches the set
-  // has. (Larger bins hold more triangles beside the segment, each read
-  // and rejected; smaller ones repeat each triangle in more bins.)
+  // Bins about three quarters of a triangle's side: a segment then meets
+  // only the few triangles of each sheet right over it, however many
+  // patches the set has. (Larger bins hold more triangles beside the
+  // segment, each read and rejected; smaller ones repeat each triangle in
+  // more bins, which costs memory to fill and to read: half a side was
+  // no faster, with a fifth more entries.)
   double Sides = 0;
   std::size_t Counted = 0;
   for (std::size_t First = 0; First < Points.size(); ++First) {
@@ -140,57 +143,101 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
     Sides += std::max(std::fabs(Q.X - P.X), std::fabs(Q.Y - P.Y));
     ++Counted;
   }
-  BinSize = std::clamp(Counted > 0 ? 0.5 * Sides / static_cast<double>(Counted) : 8.0, 0.5, 8.0);
+  BinSize = std::clamp(Counted > 0 ? 0.75 * Sides / static_cast<double>(Counted) : 8.0, 0.5, 8.0);
   BinColumns = static_cast<int>(std::ceil((Width + 4) / BinSize));
   BinRows = static_cast<int>(std::ceil((Height + 4) / BinSize));
   const double X1 = BinX0 + BinColumns * BinSize, Y1 = BinY0 + BinRows * BinSize;
   BinStart.assign(static_cast<std::size_t>(BinColumns) * BinRows + 1, 0);
 
-  // Calls Each(bin, triangle) for every bin a triangle's bounding box
-  // meets, for the triangles that cover some area and meet the region.
-  const auto ForEachBin = [&](auto Each) {
-    for (std::size_t Patch = 0; Patch < Patches; ++Patch)
-      for (int A = 0; A + 1 < RowCount; ++A)
-        for (int B = 0; B + 1 < ColumnCount; ++B)
-          for (std::uint32_t Half = 0; Half < 2; ++Half) {
-            const auto T = static_cast<std::uint32_t>(
-                2 * ((Patch * RowCount + A) * ColumnCount + B) + Half);
-            const TPlanePoint *P0, *P1, *P2;
-            Triangle(T, P0, P1, P2);
-            const double Left = std::min({P0->X, P1->X, P2->X});
-            const double Right = std::max({P0->X, P1->X, P2->X});
-            const double Top = std::min({P0->Y, P1->Y, P2->Y});
-            const double Bottom = std::max({P0->Y, P1->Y, P2->Y});
-            if (Right < BinX0 || Left > X1 || Bottom < BinY0 || Top > Y1)
-              continue;
-            if ((P1->X - P0->X) * (P2->Y - P0->Y) - (P1->Y - P0->Y) * (P2->X - P0->X) == 0)
-              continue;
-            const auto Index = [this](double Value, double Origin, int Count) {
-              return static_cast<int>(std::clamp(std::floor((Value - Origin) / BinSize), 0.0,
-                                                 static_cast<double>(Count - 1)));
-            };
-            const int C0 = Index(Left, BinX0, BinColumns), C1 = Index(Right, BinX0, BinColumns);
-            const int R0 = Index(Top, BinY0, BinRows), R1 = Index(Bottom, BinY0, BinRows);
-            for (int R = R0; R <= R1; ++R)
-              for (int C = C0; C <= C1; ++C)
-                Each(static_cast<std::size_t>(R) * BinColumns + C, T,
-                     std::max({P0->D, P1->D, P2->D}));
-          }
+  // The triangles that cover some area and meet the region, each counted
+  // in the bins its bounding box meets; then, nearest first, filled into
+  // them, so that each bin's list comes out sorted. (The order among
+  // triangles with equal keys does not matter: a query meets all or none
+  // of them, and what they hide makes the same union.)
+  struct TBins {
+    std::int32_t C0, C1, R0, R1;
   };
-  ForEachBin([&](std::size_t Bin, std::uint32_t, double) { ++BinStart[Bin + 1]; });
+  const auto BinsOf = [this](const TPlanePoint& P0, const TPlanePoint& P1, const TPlanePoint& P2) {
+    const auto Index = [this](double Value, double Origin, int Count) {
+      return static_cast<std::int32_t>(std::clamp(std::floor((Value - Origin) / BinSize), 0.0,
+                                                  static_cast<double>(Count - 1)));
+    };
+    return TBins{Index(std::min({P0.X, P1.X, P2.X}), BinX0, BinColumns),
+                 Index(std::max({P0.X, P1.X, P2.X}), BinX0, BinColumns),
+                 Index(std::min({P0.Y, P1.Y, P2.Y}), BinY0, BinRows),
+                 Index(std::max({P0.Y, P1.Y, P2.Y}), BinY0, BinRows)};
+  };
+  Order.clear();
+  for (std::size_t Patch = 0; Patch < Patches; ++Patch)
+    for (int A = 0; A + 1 < RowCount; ++A)
+      for (int B = 0; B + 1 < ColumnCount; ++B)
+        for (std::uint32_t Half = 0; Half < 2; ++Half) {
+          const auto T = static_cast<std::uint32_t>(
+              2 * ((Patch * RowCount + A) * ColumnCount + B) + Half);
+          const TPlanePoint *P0, *P1, *P2;
+          Triangle(T, P0, P1, P2);
+          const double Left = std::min({P0->X, P1->X, P2->X});
+          const double Right = std::max({P0->X, P1->X, P2->X});
+          const double Top = std::min({P0->Y, P1->Y, P2->Y});
+          const double Bottom = std::max({P0->Y, P1->Y, P2->Y});
+          if (Right < BinX0 || Left > X1 || Bottom < BinY0 || Top > Y1)
+            continue;
+          if ((P1->X - P0->X) * (P2->Y - P0->Y) - (P1->Y - P0->Y) * (P2->X - P0->X) == 0)
+            continue;
+          // The key rounded towards the viewer.
+          const double Nearest = std::max({P0->D, P1->D, P2->D});
+          float Key = static_cast<float>(Nearest);
+          if (Key < Nearest)
+            Key = std::nextafter(Key, std::numeric_limits<float>::infinity());
+          Order.push_back({Key, T});
+          const TBins Bins = BinsOf(*P0, *P1, *P2);
+          for (std::int32_t R = Bins.R0; R <= Bins.R1; ++R)
+            for (std::int32_t C = Bins.C0; C <= Bins.C1; ++C)
+              ++BinStart[static_cast<std::size_t>(R) * BinColumns + C + 1];
+        }
   for (std::size_t K = 1; K < BinStart.size(); ++K)
     BinStart[K] += BinStart[K - 1];
+  // Every triangle counted lies in a bin at least: the bins' space can
+  // serve the sort.
   BinEntries.resize(BinStart.back());
-  std::vector<std::uint32_t> Next(BinStart.begin(), BinStart.end() - 1);
-  ForEachBin([&](std::size_t Bin, std::uint32_t T, double Nearest) {
-    float Key = static_cast<float>(Nearest);
-    if (Key < Nearest)
-      Key = std::nextafter(Key, std::numeric_limits<float>::infinity());
-    BinEntries[Next[Bin]++] = {Key, T};
-  });
-  for (std::size_t Bin = 0; Bin + 1 < BinStart.size(); ++Bin)
-    std::sort(BinEntries.begin() + BinStart[Bin], BinEntries.begin() + BinStart[Bin + 1],
-              [](const TBinEntry& P, const TBinEntry& Q) { return P.Nearest > Q.Nearest; });
+  SortNearestFirst(BinEntries.data());
+  // BinStart[k] runs through bin k as it fills, ending where bin k + 1
+  // starts; then all move up by one.
+  for (const TBinEntry& Entry : Order) {
+    const TPlanePoint *P0, *P1, *P2;
+    Triangle(Entry.Triangle, P0, P1, P2);
+    const TBins Bins = BinsOf(*P0, *P1, *P2);
+    for (std::int32_t R = Bins.R0; R <= Bins.R1; ++R)
+      for (std::int32_t C = Bins.C0; C <= Bins.C1; ++C)
+        BinEntries[BinStart[static_cast<std::size_t>(R) * BinColumns + C]++] = Entry;
+  }
+  std::copy_backward(BinStart.begin(), BinStart.end() - 1, BinStart.end());
+  BinStart[0] = 0;
+}
+
+void TSurfaceMesh::SortNearestFirst(TBinEntry* Spare) {
+  // By the key's bits as an integer that orders as the float does, nearest
+  // (the largest) first; eight bits at a time, from the last, between
+  // Order and Spare.
+  const auto Digit = [](const TBinEntry& Entry, int Shift) {
+    std::uint32_t Bits;
+    std::memcpy(&Bits, &Entry.Nearest, sizeof Bits);
+    Bits = (Bits & 0x8000'0000u) != 0 ? ~Bits : Bits | 0x8000'0000u;
+    return ~Bits >> Shift & 0xffu;
+  };
+  TBinEntry* From = Order.data();
+  TBinEntry* To = Spare;
+  for (int Shift = 0; Shift < 32; Shift += 8) {
+    std::size_t Count[257] = {};
+    for (std::size_t K = 0; K < Order.size(); ++K)
+      ++Count[Digit(From[K], Shift) + 1];
+    for (int D = 1; D <= 256; ++D)
+      Count[D] += Count[D - 1];
+    for (std::size_t K = 0; K < Order.size(); ++K)
+      To[Count[Digit(From[K], Shift)]++] = From[K];
+    std::swap(From, To);
+  }
+  // After an even number of rounds the sorted list is in Order again.
 }
 
 bool TSurfaceMesh::HideBy(std::uint32_t T, const TPlanePoint& From, const TPlanePoint& To,
@@ -234,10 +281,19 @@ bool TSurfaceMesh::HideBy(std::uint32_t T, const TPlanePoint& From, const TPlane
 
 namespace {
 
-// Whether Hidden (sorted here) leaves no gap in [0, 1] wider than Slack.
-bool Covers(std::vector<TSpan>& Hidden, double Slack) {
-  std::sort(Hidden.begin(), Hidden.end(),
-            [](const TSpan& P, const TSpan& Q) { return P.From < Q.From; });
+// Moves the last of Hidden, the others in order of their starts, to its
+// place among them.
+void Place(std::vector<TSpan>& Hidden) {
+  const TSpan Last = Hidden.back();
+  std::size_t K = Hidden.size() - 1;
+  for (; K > 0 && Last.From < Hidden[K - 1].From; --K)
+    Hidden[K] = Hidden[K - 1];
+  Hidden[K] = Last;
+}
+
+// Whether Hidden (in order of their starts) leaves no gap in [0, 1] wider
+// than Slack.
+bool Covers(const std::vector<TSpan>& Hidden, double Slack) {
   double Reach = 0;
   for (const TSpan& Span : Hidden) {
     if (Span.From > Reach + Slack)
@@ -270,8 +326,9 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
   const int LastRow = Clamp((Bottom - BinY0) / BinSize, BinRows);
   const double Behind = std::min(From.D, To.D) + DepthTolerance;
   // A gap between two hidden parts narrower than a billionth of a pixel is
-  // rounding where two triangles meet, not a visible part.
-  const double Slack = 1e-9 / std::max(std::hypot(To.X - From.X, To.Y - From.Y), 1e-9);
+  // rounding where two triangles meet, not a visible part. (Wanted only
+  // once a part is hidden.)
+  double Slack = 0;
   const std::ptrdiff_t NearBase =
       Near == nullptr ? -1
                       : static_cast<std::ptrdiff_t>(
@@ -308,7 +365,10 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
         // Once the hidden parts cover the segment, the rest cannot matter.
         if (!HideBy(Entry.Triangle, From, To, Hidden))
           continue;
+        if (Slack == 0)
+          Slack = 1e-9 / std::max(std::hypot(To.X - From.X, To.Y - From.Y), 1e-9);
         HiddenLength += Hidden.back().To - Hidden.back().From + Slack;
+        Place(Hidden);
         if (HiddenLength >= 1 && Covers(Hidden, Slack)) {
           Whole = true;
           break;
@@ -320,8 +380,6 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
   // What is left of [0, 1] once the hidden intervals are taken out.
   if (Whole)
     return;
-  std::sort(Hidden.begin(), Hidden.end(),
-            [](const TSpan& P, const TSpan& Q) { return P.From < Q.From; });
   double Start = 0;
   for (const TSpan& Span : Hidden) {
     if (Span.From > Start + Slack)

@@ -139,6 +139,10 @@ private:
   int BinColumns = 0, BinRows = 0;
   std::vector<std::uint32_t> BinStart;
   std::vector<TBinEntry> BinEntries;
+  // SortIntoBins' list of the triangles to place.
+  std::vector<TBinEntry> Order;
+  // Sorts Order nearest first, with room for as many entries at Spare.
+  void SortNearestFirst(TBinEntry* Spare);
   void Triangle(std::uint32_t T, const TPlanePoint*& P0, const TPlanePoint*& P1,
                 const TPlanePoint*& P2) const {
     const std::size_t First = T >> 1;

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 namespace {
 
@@ -100,15 +101,39 @@ double DistanceToEdges(const std::vector<TPair>& Corners, TPair P) {
   return Best;
 }
 
+// Moved along the direction towards the viewer by Distance: the same
+// picture, with every depth Distance (times the scale) larger.
+TPoint3D Moved(const TPoint3D& P, const TPoint3D& Toward, double Distance) {
+  return {P.x + Distance * Toward.x, P.y + Distance * Toward.y, P.z + Distance * Toward.z};
+}
+
 TEST_F(SolidPictureTest, ASquareAboveAnotherHidesExactlyItsProjection) {
-  const TPatchSet Set = {FlatPatch({-150, -150, 0}, {-150, 150, 0}, {150, -150, 0}),
-                         FlatPatch({-60, -60, 100}, {-60, 60, 100}, {60, -60, 100})};
-  for (const auto& [Alfa, Beta] : {std::pair{20.0, 30.0}, std::pair{65.0, 70.0}}) {
+  // Also with the pair moved towards or away from the viewer, so that all
+  // depths are positive or all negative: the triangles are ordered by
+  // depth, and the order must hold across zero.
+  for (const auto& [Alfa, Beta, Distance] :
+       {std::tuple{20.0, 30.0, 0.0}, std::tuple{65.0, 70.0, 0.0}, std::tuple{20.0, 30.0, -1000.0},
+        std::tuple{65.0, 70.0, 1000.0}}) {
+    const TPoint3D Toward = TowardViewer(Alfa, Beta);
+    const auto Square = [&Toward, Distance = Distance](double Half, double Z) {
+      return FlatPatch(Moved({-Half, -Half, Z}, Toward, Distance),
+                       Moved({-Half, Half, Z}, Toward, Distance),
+                       Moved({Half, -Half, Z}, Toward, Distance));
+    };
+    const TPatchSet Set = {Square(150, 0), Square(60, 100)};
     Mesh(Set, Alfa, Beta);
     std::vector<TPair> Upper;
     for (const TPoint3D& C : {TPoint3D{-60, -60, 100}, TPoint3D{-60, 60, 100},
                               TPoint3D{60, 60, 100}, TPoint3D{60, -60, 100}})
-      Upper.push_back(View.ToPlane(C));
+      Upper.push_back(View.ToPlane(Moved(C, Toward, Distance)));
+    if (Distance != 0) { // the case meant: every depth of one sign
+      bool OneSign = true;
+      for (std::size_t Patch = 0; Patch < 2; ++Patch)
+        for (int A = 0; A < 21; ++A)
+          for (int B = 0; B < 21; ++B)
+            OneSign = OneSign && (Built.Point(Patch, A, B).D > 0) == (Distance > 0);
+      EXPECT_TRUE(OneSign) << Distance;
+    }
     int Cuts = 0;
     for (const bool ConstantU : {true, false})
       for (int Fixed = 0; Fixed < 21; ++Fixed)
@@ -130,7 +155,7 @@ TEST_F(SolidPictureTest, ASquareAboveAnotherHidesExactlyItsProjection) {
           for (const TSpan& Span : Visible({0, ConstantU, Fixed}, K)) {
             for (int Step = 0; Step <= 8; ++Step) {
               const double T = Span.From + Step * (Span.To - Span.From) / 8;
-              EXPECT_FALSE(Inside(Upper, At(T), 1e-6)) << Alfa << " " << Fixed << " " << K;
+              EXPECT_FALSE(Inside(Upper, At(T), 1e-6)) << Alfa << " " << Distance << " " << Fixed << " " << K;
             }
             for (const double Cut : {Span.From, Span.To})
               if (Cut > 0 && Cut < 1) {
@@ -143,7 +168,7 @@ TEST_F(SolidPictureTest, ASquareAboveAnotherHidesExactlyItsProjection) {
             Start = Span.To;
           }
         }
-    EXPECT_GT(Cuts, 10) << Alfa; // the test is not empty
+    EXPECT_GT(Cuts, 10) << Alfa << " " << Distance; // the test is not empty
   }
 }
 
