@@ -21,7 +21,7 @@ class TSolidPicture {
 public:
   // Builds the occluding mesh of Patches in View (window and axonometry
   // set) and, when Shaded, lights the surface into the raster (and, for a
-  // recording that asks for it, into a finer image of its own).
+  // sink that asks for it, into a finer image of its own).
   void Begin(TView3D& View, std::span<const TPatch> Patches, bool Shaded);
   // Draws the visible parts of one line of the picture: points 0 ...
   // Count - 1 joined, with the canvas pen or as one-pixel lines. OnMesh
