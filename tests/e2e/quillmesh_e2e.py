@@ -12,6 +12,7 @@ exactly where the program put it.
 import contextlib
 import ctypes
 import os
+import re
 import warnings
 import shutil
 import subprocess
@@ -840,6 +841,10 @@ def case_monkey(binary_dir, display):
     files = [os.path.join(examples, name) for name in ("pillow.bpt", "tube.bpt", "builtin.bpt")]
     files.append(bad)
     allowed = FAULT_TEXTS | {bad + ":2: the file ends after 1 of 2 patches."}
+    # Random keys may reach the file dialog before it is accepted (a click
+    # on its Open button): the box then names the file typed and what is
+    # wrong with it, at a line.
+    file_error = re.compile(r"(%s|%s)/[^\n]*:\d+: [^\n]+\.$" % (re.escape(examples), re.escape(folder)))
     opened = 0
 
     program, starts, actions, boxes, batches = None, 0, 0, 0, 0
@@ -914,7 +919,8 @@ def case_monkey(binary_dir, display):
                                     env=environment, capture_output=True, text=True)
             if result.stdout.split() and program.poll() is None:
                 text = accessible_dialog_text()
-                check(text in allowed, "an error box says %r (seed %d)" % (text, seed))
+                check(text in allowed or file_error.fullmatch(text) is not None,
+                      "an error box says %r (seed %d)" % (text, seed))
                 boxes += 1
                 run(display, "xdotool", "key", "Return")
 
