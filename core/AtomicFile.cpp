@@ -35,7 +35,7 @@ std::string Resolved(const std::string& Path) {
     const auto Slash = Target.find_last_of('/');
     // A relative link is relative to the folder that holds it.
     Target = Next.front() == '/' || Slash == std::string::npos ? Next
-                                                                : Target.substr(0, Slash + 1) + Next;
+                                                               : Target.substr(0, Slash + 1) + Next;
   }
   return Target;
 }

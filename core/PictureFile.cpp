@@ -2,9 +2,9 @@
 
 #include "AtomicFile.h"
 
-void WritePictureFile(TView3D& View, const TStartInputs& Inputs,
-                      std::span<const TPatch> Patches, const std::string& Path,
-                      TImageFormat Format, const TPictureOptions& Options) {
+void WritePictureFile(TView3D& View, const TStartInputs& Inputs, std::span<const TPatch> Patches,
+                      const std::string& Path, TImageFormat Format,
+                      const TPictureOptions& Options) {
   if (IsRasterFormat(Format)) {
     StartPicture(View, Inputs, Patches, Options);
     WriteImageFile(View.Bitmap, Path, Format);
@@ -15,9 +15,8 @@ void WritePictureFile(TView3D& View, const TStartInputs& Inputs,
   File.Commit();
 }
 
-void WriteVectorPicture(TView3D& View, const TStartInputs& Inputs,
-                        std::span<const TPatch> Patches, TByteOutput& Out, TImageFormat Format,
-                        const TPictureOptions& Options) {
+void WriteVectorPicture(TView3D& View, const TStartInputs& Inputs, std::span<const TPatch> Patches,
+                        TByteOutput& Out, TImageFormat Format, const TPictureOptions& Options) {
   const auto Writer = MakeVectorWriter(Format, Out, PictureWidth, PictureHeight);
   struct TListen {
     TView3D& View;

@@ -169,12 +169,13 @@ private:
     if (Begun)
       return;
     Begun = true;
-    Text += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" ";
+    Text +=
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" ";
     // The lit surface's image is referred to by xlink:href.
     if (Filled)
       Text += "xmlns:xlink=\"http://www.w3.org/1999/xlink\" ";
-    Text += "version=\"1.1\" width=\"" + W + "px\" height=\"" + H + "px\" viewBox=\"0 0 " + W + " " +
-            H + "\">\n<rect x=\"0\" y=\"0\" width=\"" + W + "\" height=\"" + H +
+    Text += "version=\"1.1\" width=\"" + W + "px\" height=\"" + H + "px\" viewBox=\"0 0 " + W +
+            " " + H + "\">\n<rect x=\"0\" y=\"0\" width=\"" + W + "\" height=\"" + H +
             "\" fill=\"#ffffff\"/>\n";
   }
   void OpenGroup() {

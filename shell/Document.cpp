@@ -65,8 +65,9 @@ QString TDocument::Description(double Top) const {
     return QStringLiteral("Empty: press Start to draw");
   static const char* const Styles[] = {"wireframe", "hidden lines removed", "shaded"};
   const TStartInputs& In = Shown->Inputs;
-  return QStringLiteral("%9, %8, %7 its control net, viewed at a horizontal angle of %1 and a "
-                        "vertical angle of %2 degrees; world window x from %3 to %4, y from %5 to %6")
+  return QStringLiteral(
+             "%9, %8, %7 its control net, viewed at a horizontal angle of %1 and a "
+             "vertical angle of %2 degrees; world window x from %3 to %4, y from %5 to %6")
       .arg(In.Alfa)
       .arg(In.Beta)
       .arg(In.X1)

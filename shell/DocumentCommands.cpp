@@ -23,9 +23,10 @@ void TDocumentCommands::OpenSurface(const QString& Path) {
 }
 
 TFittedWindow TDocumentCommands::TrialFit(std::span<const TPatch> Patches,
-                                       const std::string& File) const {
+                                          const std::string& File) const {
   try {
-    const TFittedWindow Window = FitWindow(Patches, Panel.SpinEditAlfa->Value(), Panel.SpinEditBeta->Value());
+    const TFittedWindow Window =
+        FitWindow(Patches, Panel.SpinEditAlfa->Value(), Panel.SpinEditBeta->Value());
     TryWindow(Window, Patches);
     return Window;
   } catch (const EFloatError& Fault) {
@@ -37,7 +38,7 @@ TFittedWindow TDocumentCommands::TrialFit(std::span<const TPatch> Patches,
 }
 
 void TDocumentCommands::TryWindow(const TFittedWindow& Window,
-                               std::span<const TPatch> Patches) const {
+                                  std::span<const TPatch> Patches) const {
   // The solid styles fault exactly where the wireframe of the same lines
   // does (their points go through the same checked operations), so the
   // trial draws only those lines; one view serves every trial.
@@ -47,7 +48,8 @@ void TDocumentCommands::TryWindow(const TFittedWindow& Window,
   }
   StartPicture(*Trial,
                {TextToReal(Window.X1), TextToReal(Window.X2), TextToReal(Window.Y1),
-                static_cast<double>(Panel.SpinEditAlfa->Value()), static_cast<double>(Panel.SpinEditBeta->Value())},
+                static_cast<double>(Panel.SpinEditAlfa->Value()),
+                static_cast<double>(Panel.SpinEditBeta->Value())},
                Patches, {TPictureStyle::Wire, Document.Options.Net});
 }
 
