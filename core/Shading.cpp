@@ -1,6 +1,7 @@
 #include "Shading.h"
 
 #include "SurfaceMesh.h"
+#include "Workers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,84 +35,115 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBi
   const double S = Scale;
   // Sample index k shows the plane coordinate (k + 0.5) / S - 0.5.
   const auto Plane = [S](int K) { return (K + 0.5) / S - 0.5; };
+  const auto First = [S](double Value, int Count) {
+    return static_cast<int>(
+        std::clamp(std::ceil((Value + 0.5) * S - 0.5), 0.0, static_cast<double>(Count)));
+  };
+  const auto Last = [S](double Value, int Count) {
+    return static_cast<int>(
+        std::clamp(std::floor((Value + 0.5) * S - 0.5), -1.0, static_cast<double>(Count - 1)));
+  };
+  // A triangle, named as in the mesh's cells: patch, cell and half.
+  const std::size_t PerPatch = static_cast<std::size_t>(Mesh.Rows() - 1) * (Mesh.Columns() - 1);
+  const auto Corners = [&Mesh, PerPatch](std::size_t T, const TPlanePoint* P[3], int Grid[3][2]) {
+    const std::size_t Cell = T >> 1;
+    const std::size_t Patch = Cell / PerPatch;
+    const int A = static_cast<int>(Cell % PerPatch) / (Mesh.Columns() - 1);
+    const int B = static_cast<int>(Cell % PerPatch) % (Mesh.Columns() - 1);
+    for (int K = 0; K < 3; ++K) {
+      Grid[K][0] = A + TSurfaceMesh::Corners[T & 1][K][0];
+      Grid[K][1] = B + TSurfaceMesh::Corners[T & 1][K][1];
+      P[K] = &Mesh.Point(Patch, Grid[K][0], Grid[K][1]);
+    }
+    return Patch;
+  };
 
-  for (std::size_t Patch = 0; Patch < Mesh.PatchCount(); ++Patch) {
-    for (int A = 0; A + 1 < Mesh.Rows(); ++A) {
-      for (int B = 0; B + 1 < Mesh.Columns(); ++B) {
-        for (const auto& Corner : TSurfaceMesh::Corners) {
-          const TPlanePoint* P[3];
-          double Us[3], Vs[3];
-          for (int K = 0; K < 3; ++K) {
-            P[K] = &Mesh.Point(Patch, A + Corner[K][0], B + Corner[K][1]);
-            Us[K] = Mesh.U(A + Corner[K][0]);
-            Vs[K] = Mesh.V(B + Corner[K][1]);
-          }
-          const double Area = (P[1]->X - P[0]->X) * (P[2]->Y - P[0]->Y) -
-                              (P[1]->Y - P[0]->Y) * (P[2]->X - P[0]->X);
-          if (Area == 0)
+  // Each triangle goes to the bands its rows of samples meet, in the
+  // order of the triangles, so that within a band the nearer of two
+  // samples at one depth is still the earlier triangle's.
+  TWorkers& Workers = PictureWorkers();
+  const int Bands = std::min(H, 8 * static_cast<int>(Workers.Threads()));
+  const int BandRows = (H + Bands - 1) / Bands;
+  Work.Bands.resize(static_cast<std::size_t>(Bands));
+  for (auto& Band : Work.Bands)
+    Band.clear();
+  const std::size_t Triangles = 2 * PerPatch * Mesh.PatchCount();
+  for (std::size_t T = 0; T < Triangles; ++T) {
+    const TPlanePoint* P[3];
+    int Grid[3][2];
+    Corners(T, P, Grid);
+    const int J0 = First(std::min({P[0]->Y, P[1]->Y, P[2]->Y}), H);
+    const int J1 = Last(std::max({P[0]->Y, P[1]->Y, P[2]->Y}), H);
+    for (int Band = J0 / BandRows; J0 <= J1 && Band <= J1 / BandRows; ++Band)
+      Work.Bands[static_cast<std::size_t>(Band)].push_back(static_cast<std::uint32_t>(T));
+  }
+
+  Workers.Run(static_cast<std::size_t>(Bands), [&](std::size_t Band, unsigned) {
+    const int Top = static_cast<int>(Band) * BandRows;
+    const int Bottom = std::min(H, Top + BandRows) - 1;
+    for (const std::uint32_t T : Work.Bands[Band]) {
+      const TPlanePoint* P[3];
+      int Grid[3][2];
+      const std::size_t Patch = Corners(T, P, Grid);
+      double Us[3], Vs[3];
+      for (int K = 0; K < 3; ++K) {
+        Us[K] = Mesh.U(Grid[K][0]);
+        Vs[K] = Mesh.V(Grid[K][1]);
+      }
+      const double Area = (P[1]->X - P[0]->X) * (P[2]->Y - P[0]->Y) -
+                          (P[1]->Y - P[0]->Y) * (P[2]->X - P[0]->X);
+      if (Area == 0)
+        continue;
+      // With y down, a triangle whose corners run the parameters' way
+      // round clockwise shows the side Su x Sv points to.
+      const std::uint32_t Side = Area < 0 ? 0 : BackSide;
+      const int I0 = First(std::min({P[0]->X, P[1]->X, P[2]->X}), W);
+      const int I1 = Last(std::max({P[0]->X, P[1]->X, P[2]->X}), W);
+      const int J0 = std::max(Top, First(std::min({P[0]->Y, P[1]->Y, P[2]->Y}), H));
+      const int J1 = std::min(Bottom, Last(std::max({P[0]->Y, P[1]->Y, P[2]->Y}), H));
+      // The barycentric weight of each corner as a linear function of the
+      // plane point: L = Ax X + Ay Y + C.
+      double Ax[3], Ay[3], C[3];
+      for (int K = 0; K < 3; ++K) {
+        const TPlanePoint& Q = *P[(K + 1) % 3];
+        const TPlanePoint& R = *P[(K + 2) % 3];
+        Ax[K] = -(R.Y - Q.Y) / Area;
+        Ay[K] = (R.X - Q.X) / Area;
+        C[K] = ((R.Y - Q.Y) * Q.X - (R.X - Q.X) * Q.Y) / Area;
+      }
+      for (int J = J0; J <= J1; ++J) {
+        const double Y = Plane(J);
+        const double Row0 = Ay[0] * Y + C[0], Row1 = Ay[1] * Y + C[1], Row2 = Ay[2] * Y + C[2];
+        for (int I = I0; I <= I1; ++I) {
+          const double X = Plane(I);
+          const double L0 = Ax[0] * X + Row0, L1 = Ax[1] * X + Row1, L2 = Ax[2] * X + Row2;
+          if (L0 < 0 || L1 < 0 || L2 < 0)
             continue;
-          // With y down, a triangle whose corners run the parameters' way
-          // round clockwise shows the side Su x Sv points to.
-          const std::uint32_t Side = Area < 0 ? 0 : BackSide;
-          const double Left = std::min({P[0]->X, P[1]->X, P[2]->X});
-          const double Right = std::max({P[0]->X, P[1]->X, P[2]->X});
-          const double Top = std::min({P[0]->Y, P[1]->Y, P[2]->Y});
-          const double Bottom = std::max({P[0]->Y, P[1]->Y, P[2]->Y});
-          const auto First = [S](double Value, int Count) {
-            return static_cast<int>(std::clamp(std::ceil((Value + 0.5) * S - 0.5), 0.0,
-                                               static_cast<double>(Count)));
-          };
-          const auto Last = [S](double Value, int Count) {
-            return static_cast<int>(std::clamp(std::floor((Value + 0.5) * S - 0.5), -1.0,
-                                               static_cast<double>(Count - 1)));
-          };
-          const int I0 = First(Left, W), I1 = Last(Right, W);
-          const int J0 = First(Top, H), J1 = Last(Bottom, H);
-          // The barycentric weight of each corner as a linear function of
-          // the plane point: L = Ax X + Ay Y + C.
-          double Ax[3], Ay[3], C[3];
-          for (int K = 0; K < 3; ++K) {
-            const TPlanePoint& Q = *P[(K + 1) % 3];
-            const TPlanePoint& R = *P[(K + 2) % 3];
-            Ax[K] = -(R.Y - Q.Y) / Area;
-            Ay[K] = (R.X - Q.X) / Area;
-            C[K] = ((R.Y - Q.Y) * Q.X - (R.X - Q.X) * Q.Y) / Area;
-          }
-          for (int J = J0; J <= J1; ++J) {
-            const double Y = Plane(J);
-            const double Row0 = Ay[0] * Y + C[0], Row1 = Ay[1] * Y + C[1], Row2 = Ay[2] * Y + C[2];
-            for (int I = I0; I <= I1; ++I) {
-              const double X = Plane(I);
-              const double L0 = Ax[0] * X + Row0, L1 = Ax[1] * X + Row1, L2 = Ax[2] * X + Row2;
-              if (L0 < 0 || L1 < 0 || L2 < 0)
-                continue;
-              const auto Depth = static_cast<float>(L0 * P[0]->D + L1 * P[1]->D + L2 * P[2]->D);
-              const std::size_t K = static_cast<std::size_t>(J) * W + I;
-              if (Depth <= Work.Depth[K])
-                continue;
-              Work.Depth[K] = Depth;
-              Work.Patch[K] = static_cast<std::uint32_t>(Patch) | Side;
-              Work.U[K] = static_cast<float>(L0 * Us[0] + L1 * Us[1] + L2 * Us[2]);
-              Work.V[K] = static_cast<float>(L0 * Vs[0] + L1 * Vs[1] + L2 * Vs[2]);
-            }
-          }
+          const auto Depth = static_cast<float>(L0 * P[0]->D + L1 * P[1]->D + L2 * P[2]->D);
+          const std::size_t K = static_cast<std::size_t>(J) * W + I;
+          if (Depth <= Work.Depth[K])
+            continue;
+          Work.Depth[K] = Depth;
+          Work.Patch[K] = static_cast<std::uint32_t>(Patch) | Side;
+          Work.U[K] = static_cast<float>(L0 * Us[0] + L1 * Us[1] + L2 * Us[2]);
+          Work.V[K] = static_cast<float>(L0 * Vs[0] + L1 * Vs[1] + L2 * Vs[2]);
         }
       }
     }
-  }
 
-  for (int J = 0; J < H; ++J) {
-    std::uint8_t* Row = Target.ScanLine(J);
-    for (int I = 0; I < W; ++I) {
-      const std::size_t K = static_cast<std::size_t>(J) * W + I;
-      if (Work.Patch[K] == Uncovered)
-        continue;
-      const TPatch& Patch = Patches[Work.Patch[K] & ~BackSide];
-      const double Cosine = std::fabs(FacingCosine(Patch, Work.U[K], Work.V[K], Mesh.Toward()));
-      const TRgb8 C = ShadeOf((Work.Patch[K] & BackSide) == 0, Cosine);
-      Row[3 * I] = C.B;
-      Row[3 * I + 1] = C.G;
-      Row[3 * I + 2] = C.R;
+    for (int J = Top; J <= Bottom; ++J) {
+      std::uint8_t* Row = Target.ScanLine(J);
+      for (int I = 0; I < W; ++I) {
+        const std::size_t K = static_cast<std::size_t>(J) * W + I;
+        if (Work.Patch[K] == Uncovered)
+          continue;
+        const TPatch& Patch = Patches[Work.Patch[K] & ~BackSide];
+        const double Cosine = std::fabs(FacingCosine(Patch, Work.U[K], Work.V[K], Mesh.Toward()));
+        const TRgb8 C = ShadeOf((Work.Patch[K] & BackSide) == 0, Cosine);
+        Row[3 * I] = C.B;
+        Row[3 * I + 1] = C.G;
+        Row[3 * I + 2] = C.R;
+      }
     }
-  }
+  });
 }

@@ -24,11 +24,13 @@ inline constexpr double AmbientLight = 0.4;
 // direction towards the viewer (0 ... 1).
 TRgb8 ShadeOf(bool Front, double Cosine);
 
-// Reusable depth and surface-point buffers.
+// Reusable depth and surface-point buffers, and the triangles that reach
+// each band of rows (the bands are shaded on all threads at once).
 struct TShadingBuffers {
   std::vector<float> Depth;
   std::vector<std::uint32_t> Patch; // the top bit: the back side is seen
   std::vector<float> U, V;
+  std::vector<std::vector<std::uint32_t>> Bands;
 };
 
 // Shades Mesh (built for Patches) into Target, which is Scale times the

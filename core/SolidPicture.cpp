@@ -1,10 +1,25 @@
 #include "SolidPicture.h"
 
 #include "View3D.h"
+#include "Workers.h"
 
 #include <utility>
 
+namespace {
+
+// Lines are gathered until they hold this many segments: enough to share
+// among the threads, few enough that the gathered points stay in cache.
+constexpr std::size_t BatchSegments = 16384;
+// Segments a job should hold at least: enough that taking a job costs
+// little beside it.
+constexpr std::size_t JobSegments = 512;
+
+} // namespace
+
 void TSolidPicture::Begin(TView3D& View, std::span<const TPatch> Patches, bool Shaded) {
+  Lines.clear();
+  Points.clear();
+  Segments = 0;
   Surface.Build(View, Patches);
   if (!Shaded)
     return;
@@ -21,67 +36,44 @@ void TSolidPicture::Begin(TView3D& View, std::span<const TPatch> Patches, bool S
   }
 }
 
-// Joins the visible spans of consecutive segments into pieces: a piece goes
-// on across a point where one segment's visible part ends and the next
-// one's begins, and ends where the line passes behind the surface.
-template <class TNear>
-void TSolidPicture::DrawVisible(TView3D& View, const TPlanePoint* Points, std::size_t Count,
-                                TRgb8 Colour, bool Pen, TNear Near) {
-  Piece.clear();
-  const auto Flush = [&] {
-    if (Piece.size() >= 2)
-      View.PlanePolyLine(Piece.data(), Piece.size(), Colour.R, Colour.G, Colour.B, Pen);
-    Piece.clear();
-  };
-  bool Open = false; // the piece so far ends at the current segment's start
-  for (std::size_t K = 0; K + 1 < Count; ++K) {
-    const TPlanePoint& P = Points[K];
-    const TPlanePoint& Q = Points[K + 1];
-    const auto At = [&](double T) -> TPair {
-      if (T == 0)
-        return {P.X, P.Y};
-      if (T == 1)
-        return {Q.X, Q.Y};
-      return {P.X + T * (Q.X - P.X), P.Y + T * (Q.Y - P.Y)};
-    };
-    Spans.clear();
-    const std::optional<TCell> Cell = Near(K);
-    Surface.VisibleSpans(P, Q, Cell ? &*Cell : nullptr, Spans, Query);
-    bool EndsOpen = false;
-    for (const TSpan& Span : Spans) {
-      if (!(Open && Span.From == 0)) {
-        Flush();
-        Piece.push_back(At(Span.From));
-      }
-      Piece.push_back(At(Span.To));
-      Open = EndsOpen = Span.To == 1;
-    }
-    if (!EndsOpen)
-      Flush();
-    Open = EndsOpen;
-  }
-  Flush();
+void TSolidPicture::Gather(const TGathered& Line) {
+  Lines.push_back(Line);
+  Segments += Line.Count - 1;
 }
 
-void TSolidPicture::Line(TView3D& View, const TPointArray& Points, std::uint16_t Count,
+void TSolidPicture::Line(TView3D& View, const TPointArray& Curve, std::uint16_t Count,
                          TRgb8 Colour, bool Pen, const TGridLine* OnMesh) {
-  Plane.resize(Count);
+  const std::size_t First = Points.size();
   const int Along = OnMesh == nullptr ? 0 : OnMesh->ConstantU ? Surface.Columns() : Surface.Rows();
   if (OnMesh != nullptr && Along == Count) {
     // A curve's points are the mesh's own, bit for bit, already projected.
     for (int K = 0; K < Along; ++K)
-      Plane[K] = OnMesh->ConstantU ? Surface.Point(OnMesh->Patch, OnMesh->Fixed, K)
-                                   : Surface.Point(OnMesh->Patch, K, OnMesh->Fixed);
+      Points.push_back(OnMesh->ConstantU ? Surface.Point(OnMesh->Patch, OnMesh->Fixed, K)
+                                         : Surface.Point(OnMesh->Patch, K, OnMesh->Fixed));
   } else {
-    for (std::size_t K = 0; K < Count; ++K)
-      Plane[K] = Surface.Plane(View, Points[K]);
+    for (std::size_t K = 0; K < Count; ++K) {
+      try {
+        Points.push_back(Surface.Plane(View, Curve[K]));
+      } catch (...) {
+        // The picture stops here: what came before is drawn first.
+        Points.resize(First);
+        Finish(View);
+        throw;
+      }
+    }
   }
-  if (OnMesh != nullptr)
-    DrawVisible(View, Plane.data(), Plane.size(), Colour, Pen,
-                [&](std::size_t K) { return std::optional(OnMesh->CellOf(static_cast<int>(K))); });
-  else
-    DrawVisible(View, Plane.data(), Plane.size(), Colour, Pen,
-                [](std::size_t) { return std::optional<TCell>(); });
+  if (Count < 2) {
+    Points.resize(First);
+    return;
+  }
+  TGathered Made{First, Count, Colour, Pen, TGathered::Free, {}, {}};
+  if (OnMesh != nullptr) {
+    Made.Near = TGathered::AlongGrid;
+    Made.Grid = *OnMesh;
+  }
+  Gather(Made);
+  if (Segments >= BatchSegments)
+    Finish(View);
 }
 
 void TSolidPicture::Outline(TView3D& View) {
@@ -107,11 +99,102 @@ void TSolidPicture::Outline(TView3D& View) {
             const TPlanePoint& Q = M.Point(Patch, A + Hi[0], B + Hi[1]);
             Ends[Found++] = {P.X + T * (Q.X - P.X), P.Y + T * (Q.Y - P.Y), P.D + T * (Q.D - P.D)};
           }
-          if (Found == 2)
-            DrawVisible(View, Ends, 2, OutlineColour, false,
-                        [&](std::size_t) { return std::optional(TCell{Patch, A, B}); });
+          if (Found == 2) {
+            const std::size_t First = Points.size();
+            Points.push_back(Ends[0]);
+            Points.push_back(Ends[1]);
+            Gather({First, 2, OutlineColour, false, TGathered::InCell, {}, TCell{Patch, A, B}});
+            if (Segments >= BatchSegments)
+              Finish(View);
+          }
         }
       }
     }
   }
+}
+
+void TSolidPicture::Cut(TJob& Job, TMeshQuery& Query) const {
+  Job.Spans.clear();
+  Job.Ends.clear();
+  for (std::size_t L = Job.FirstLine; L < Job.EndLine; ++L) {
+    const TGathered& Line = Lines[L];
+    const TPlanePoint* P = &Points[Line.First];
+    for (std::size_t K = 0; K + 1 < Line.Count; ++K) {
+      const std::optional<TCell> Cell = Line.NearCell(K);
+      Surface.VisibleSpans(P[K], P[K + 1], Cell ? &*Cell : nullptr, Job.Spans, Query);
+      Job.Ends.push_back(static_cast<std::uint32_t>(Job.Spans.size()));
+    }
+  }
+}
+
+void TSolidPicture::Finish(TView3D& View) {
+  // Whatever happens, nothing gathered is drawn twice.
+  struct TForget {
+    TSolidPicture& Picture;
+    ~TForget() {
+      Picture.Lines.clear();
+      Picture.Points.clear();
+      Picture.Segments = 0;
+    }
+  } Forget{*this};
+  // Jobs of whole lines, JobSegments or more each.
+  std::size_t Count = 0;
+  for (std::size_t L = 0; L < Lines.size();) {
+    if (Count == Jobs.size())
+      Jobs.emplace_back();
+    TJob& Job = Jobs[Count++];
+    Job.FirstLine = L;
+    for (std::size_t Held = 0; L < Lines.size() && Held < JobSegments; ++L)
+      Held += Lines[L].Count - 1;
+    Job.EndLine = L;
+  }
+  TWorkers& Workers = PictureWorkers();
+  Queries.resize(Workers.Threads());
+  Workers.Run(Count, [this](std::size_t K, unsigned Thread) { Cut(Jobs[K], Queries[Thread].Query); });
+  for (std::size_t K = 0; K < Count; ++K) {
+    std::size_t Segment = 0;
+    for (std::size_t L = Jobs[K].FirstLine; L < Jobs[K].EndLine; ++L)
+      Draw(View, Lines[L], Jobs[K], Segment);
+  }
+}
+
+// Joins the visible spans of consecutive segments into pieces: a piece goes
+// on across a point where one segment's visible part ends and the next
+// one's begins, and ends where the line passes behind the surface.
+void TSolidPicture::Draw(TView3D& View, const TGathered& Line, const TJob& Job,
+                         std::size_t& Segment) {
+  Piece.clear();
+  const auto Flush = [&] {
+    if (Piece.size() >= 2)
+      View.PlanePolyLine(Piece.data(), Piece.size(), Line.Colour.R, Line.Colour.G, Line.Colour.B,
+                         Line.Pen);
+    Piece.clear();
+  };
+  const TPlanePoint* Along = &Points[Line.First];
+  bool Open = false; // the piece so far ends at the current segment's start
+  for (std::size_t K = 0; K + 1 < Line.Count; ++K, ++Segment) {
+    const TPlanePoint& P = Along[K];
+    const TPlanePoint& Q = Along[K + 1];
+    const auto At = [&](double T) -> TPair {
+      if (T == 0)
+        return {P.X, P.Y};
+      if (T == 1)
+        return {Q.X, Q.Y};
+      return {P.X + T * (Q.X - P.X), P.Y + T * (Q.Y - P.Y)};
+    };
+    bool EndsOpen = false;
+    for (std::uint32_t S = Segment == 0 ? 0 : Job.Ends[Segment - 1]; S < Job.Ends[Segment]; ++S) {
+      const TSpan& Span = Job.Spans[S];
+      if (!(Open && Span.From == 0)) {
+        Flush();
+        Piece.push_back(At(Span.From));
+      }
+      Piece.push_back(At(Span.To));
+      Open = EndsOpen = Span.To == 1;
+    }
+    if (!EndsOpen)
+      Flush();
+    Open = EndsOpen;
+  }
+  Flush();
 }

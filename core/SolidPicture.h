@@ -2,7 +2,9 @@
 // The picture of a solid surface: the lines the surface leaves visible,
 // the outline, and for the shaded style the lit surface beneath them. The
 // lines come from the same sequence as the wire picture's; only what is
-// drawn of them differs. Each is cut and drawn as it comes, in order.
+// drawn of them differs. They are gathered a few thousand segments at a
+// time, cut on all threads at once (a segment's cut depends on the mesh
+// alone), and drawn in the order they came.
 
 #include "Patch.h"
 #include "Point3D.h"
@@ -33,19 +35,59 @@ public:
   // perpendicular to the view direction, found in each triangle of the
   // mesh between its corners' facing values; black, one pixel wide.
   void Outline(TView3D& View);
+  // Draws what Line and Outline have gathered and not drawn yet. Call it
+  // after the last line, and before passing on a fault that stops the
+  // picture, so that the picture stops where the lines drawn one by one
+  // would have stopped.
+  void Finish(TView3D& View);
 
   const TSurfaceMesh& Mesh() const { return Surface; }
 
 private:
   TSurfaceMesh Surface;
   TShadingBuffers Shading;
-  TMeshQuery Query;
-  std::vector<TPlanePoint> Plane;
-  std::vector<TSpan> Spans;
+
+  // A gathered line: its points in Points from First on, and what its
+  // segments are not hidden by: the cells along a grid line, or one cell
+  // (a piece of the outline), or nothing (a control net's line).
+  struct TGathered {
+    std::size_t First;
+    std::uint32_t Count;
+    TRgb8 Colour;
+    bool Pen;
+    enum { Free, AlongGrid, InCell } Near;
+    TGridLine Grid;
+    TCell Cell;
+    std::optional<TCell> NearCell(std::size_t K) const {
+      if (Near == AlongGrid)
+        return Grid.CellOf(static_cast<int>(K));
+      if (Near == InCell)
+        return Cell;
+      return std::nullopt;
+    }
+  };
+  std::vector<TGathered> Lines;
+  std::vector<TPlanePoint> Points;
+  std::size_t Segments = 0;
+  // Each job's lines, and the visible spans of their segments in order:
+  // segment s's spans end at Ends[s]. (Each on cache lines of its own, as
+  // each thread's query state is: threads writing to one line would pass
+  // it to and fro.)
+  struct alignas(64) TJob {
+    std::size_t FirstLine, EndLine;
+    std::vector<TSpan> Spans;
+    std::vector<std::uint32_t> Ends;
+  };
+  std::vector<TJob> Jobs;
+  struct alignas(64) TThreadQuery {
+    TMeshQuery Query;
+  };
+  std::vector<TThreadQuery> Queries; // one for each thread
   std::vector<TPair> Piece;
 
-  // Segment k of Points is not hidden by the cells near Near(k), if any.
-  template <class TNear>
-  void DrawVisible(TView3D& View, const TPlanePoint* Points, std::size_t Count, TRgb8 Colour,
-                   bool Pen, TNear Near);
+  void Gather(const TGathered& Line);
+  void Cut(TJob& Job, TMeshQuery& Query) const;
+  // Draws Line, whose first segment is the job's segment Segment; moves
+  // Segment past the line.
+  void Draw(TView3D& View, const TGathered& Line, const TJob& Job, std::size_t& Segment);
 };

@@ -107,12 +107,18 @@ void DrawSurface(TView3D& View, std::span<const TPatch> Patches, double Alfa, do
     // then the outline.
     TSolidPicture& Solid = View.Solid();
     Solid.Begin(View, Patches, Options.Style == TPictureStyle::Shaded);
-    EachPictureLine(View, Patches, Options.Net,
-                    [&](const TPointArray& Points, std::uint16_t Count, TRgb8 Colour, bool Pen,
-                        const TGridLine* OnMesh) {
-                      Solid.Line(View, Points, Count, Colour, Pen, OnMesh);
-                    });
+    try {
+      EachPictureLine(View, Patches, Options.Net,
+                      [&](const TPointArray& Points, std::uint16_t Count, TRgb8 Colour, bool Pen,
+                          const TGridLine* OnMesh) {
+                        Solid.Line(View, Points, Count, Colour, Pen, OnMesh);
+                      });
+    } catch (...) {
+      Solid.Finish(View);
+      throw;
+    }
     Solid.Outline(View);
+    Solid.Finish(View);
   }
 
   View.PictureDone(Alfa, Beta);

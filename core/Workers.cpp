@@ -1,0 +1,100 @@
+#include "Workers.h"
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+TWorkers::TWorkers() : TWorkers(std::min(std::max(std::thread::hardware_concurrency(), 1u), 8u) - 1) {}
+
+TWorkers::TWorkers(unsigned HelperCount) {
+  for (unsigned K = 0; K < HelperCount; ++K) {
+    try {
+      Helpers.emplace_back([this, K] { HelperLoop(K + 1); });
+    } catch (const std::system_error&) {
+      break; // fewer helpers: the caller does their share
+    }
+  }
+}
+
+TWorkers::~TWorkers() {
+  {
+    const std::lock_guard Guard(Lock);
+    Stopping = true;
+  }
+  Wake.notify_all();
+  for (std::thread& Helper : Helpers)
+    Helper.join();
+}
+
+void TWorkers::TakeJobs(unsigned Thread) {
+  std::unique_lock Guard(Lock);
+  const TCall Function = Call;
+  void* const Data = Context;
+  while (Next < Count) {
+    const std::size_t K = Next++;
+    Guard.unlock();
+    try {
+      Function(Data, K, Thread);
+    } catch (...) {
+      const std::lock_guard Again(Lock);
+      if (!Failure || K < FailedJob) {
+        Failure = std::current_exception();
+        FailedJob = K;
+      }
+    }
+    Guard.lock();
+  }
+}
+
+void TWorkers::HelperLoop(unsigned Thread) {
+  unsigned long long Seen = 0;
+  std::unique_lock Guard(Lock);
+  for (;;) {
+    Wake.wait(Guard, [&] { return Stopping || Generation != Seen; });
+    if (Stopping)
+      return;
+    Seen = Generation;
+    ++Busy;
+    Guard.unlock();
+    TakeJobs(Thread);
+    Guard.lock();
+    if (--Busy == 0)
+      Done.notify_all();
+  }
+}
+
+void TWorkers::RunJobs(std::size_t Jobs, TCall Function, void* Data) {
+  if (Helpers.empty() || Jobs < 2) {
+    for (std::size_t K = 0; K < Jobs; ++K)
+      Function(Data, K, 0);
+    return;
+  }
+  // One run at a time, whoever calls.
+  const std::lock_guard OneRun(Running);
+  {
+    const std::lock_guard Guard(Lock);
+    Call = Function;
+    Context = Data;
+    Count = Jobs;
+    Next = 0;
+    Failure = nullptr;
+    ++Generation;
+  }
+  Wake.notify_all();
+  TakeJobs(0);
+  std::exception_ptr Failed;
+  {
+    // Helpers that woke late find no job left and leave at once.
+    std::unique_lock Guard(Lock);
+    Done.wait(Guard, [&] { return Busy == 0; });
+    Count = 0;
+    Failed = std::exchange(Failure, nullptr);
+  }
+  if (Failed)
+    std::rethrow_exception(Failed);
+}
+
+TWorkers& PictureWorkers() {
+  static TWorkers Workers;
+  return Workers;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Helper threads for the picture's passes that split into independent
+// jobs: the caller and the helpers take jobs in turn until none is left.
+// The helpers are started once and sleep between runs, so that turning a
+// solid surface by hand does not start threads for every picture.
+
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+class TWorkers {
+public:
+  // One helper for each processor beyond the first (up to seven); none
+  // where the machine has one, or where a thread cannot be started.
+  TWorkers();
+  explicit TWorkers(unsigned Helpers);
+  ~TWorkers();
+  TWorkers(const TWorkers&) = delete;
+  TWorkers& operator=(const TWorkers&) = delete;
+
+  unsigned Threads() const { return static_cast<unsigned>(Helpers.size()) + 1; }
+
+  // Calls Job(K, Thread) once for each K in [0, Count) and returns when
+  // all calls have returned; Thread (0 for the caller, below Threads())
+  // names the thread making the call, for state of its own. Jobs must not depend on each other's order. If any
+  // throw, the exception of the lowest K that threw is rethrown, so that a
+  // run fails as the same jobs run one after another would.
+  template <class TJob> void Run(std::size_t Jobs, TJob&& Job) {
+    RunJobs(
+        Jobs,
+        [](void* Data, std::size_t K, unsigned Thread) {
+          (*static_cast<std::remove_reference_t<TJob>*>(Data))(K, Thread);
+        },
+        &Job);
+  }
+
+private:
+  using TCall = void (*)(void*, std::size_t, unsigned);
+  void RunJobs(std::size_t Jobs, TCall Function, void* Data);
+  void HelperLoop(unsigned Thread);
+  // Takes jobs of the current run until none is left.
+  void TakeJobs(unsigned Thread);
+
+  std::vector<std::thread> Helpers;
+  std::mutex Running, Lock;
+  std::condition_variable Wake, Done;
+  // The current run; Generation counts runs so that a helper joins each
+  // once.
+  TCall Call = nullptr;
+  void* Context = nullptr;
+  std::size_t Count = 0, Next = 0, Busy = 0;
+  unsigned long long Generation = 0;
+  bool Stopping = false;
+  std::size_t FailedJob = 0;
+  std::exception_ptr Failure;
+};
+
+// The helpers every picture shares.
+TWorkers& PictureWorkers();
