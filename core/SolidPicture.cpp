@@ -44,9 +44,11 @@ void TSolidPicture::Gather(const TGathered& Line) {
 void TSolidPicture::Line(TView3D& View, const TPointArray& Curve, std::uint16_t Count,
                          TRgb8 Colour, bool Pen, const TGridLine* OnMesh) {
   const std::size_t First = Points.size();
-  const int Along = OnMesh == nullptr ? 0 : OnMesh->ConstantU ? Surface.Columns() : Surface.Rows();
-  if (OnMesh != nullptr && Along == Count) {
-    // A curve's points are the mesh's own, bit for bit, already projected.
+  if (OnMesh != nullptr) {
+    // A curve's points are the mesh's own, bit for bit, already projected
+    // (the caller need not evaluate them).
+    const int Along = OnMesh->ConstantU ? Surface.Columns() : Surface.Rows();
+    Count = static_cast<std::uint16_t>(Along);
     for (int K = 0; K < Along; ++K)
       Points.push_back(OnMesh->ConstantU ? Surface.Point(OnMesh->Patch, OnMesh->Fixed, K)
                                          : Surface.Point(OnMesh->Patch, K, OnMesh->Fixed));

@@ -27,8 +27,9 @@ public:
   void Begin(TView3D& View, std::span<const TPatch> Patches, bool Shaded);
   // Draws the visible parts of one line of the picture: points 0 ...
   // Count - 1 joined, with the canvas pen or as one-pixel lines. OnMesh
-  // says where a curve runs on the mesh (its segments are then not hidden
-  // by their own cells); none for a control net's line.
+  // says where a curve runs on the mesh: its points are then the mesh's
+  // own grid line (Points is not read), and its segments are not hidden by
+  // their own cells. None for a control net's line.
   void Line(TView3D& View, const TPointArray& Points, std::uint16_t Count, TRgb8 Colour, bool Pen,
             const TGridLine* OnMesh);
   // Draws the visible parts of the surface's outline: where the normal is

@@ -4,6 +4,7 @@
 #include "PatchGrid.h"
 #include "SurfacePicture.h"
 #include "View3D.h"
+#include "Workers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,36 +82,56 @@ void TSurfaceMesh::Build(TView3D& View, std::span<const TPatch> Set) {
   DepthScale = std::fabs(View.ScaleX);
 
   Patches = Set.size();
-  TPatchGrid& Grid = View.Grid();
-  Points.clear();
-  Facings.clear();
-  double Magnitude = 1;
-  for (const TPatch& Patch : Set) {
-    Grid.Prepare(Patch, CurveStep, CurveStep);
-    RowCount = static_cast<int>(Grid.U().Count);
-    ColumnCount = static_cast<int>(Grid.V().Count);
-    Us.assign(Grid.U().Values, Grid.U().Values + RowCount);
-    Vs.assign(Grid.V().Values, Grid.V().Values + ColumnCount);
-    BasisU.resize(RowCount);
-    BasisV.resize(ColumnCount);
-    for (int A = 0; A < RowCount; ++A)
-      BernsteinBasis(Patch.DegreeU, Us[A], BasisU[A].B, BasisU[A].D);
-    for (int B = 0; B < ColumnCount; ++B)
-      BernsteinBasis(Patch.DegreeV, Vs[B], BasisV[B].B, BasisV[B].D);
-    for (int A = 0; A < RowCount; ++A) {
-      for (int B = 0; B < ColumnCount; ++B) {
-        TPoint3D P, Unused;
-        Grid.Points(A, B, A, B, P, Unused);
-        const TPlanePoint Q = Plane(View, P);
-        Magnitude = std::max({Magnitude, std::fabs(Q.X), std::fabs(Q.Y), std::fabs(Q.D)});
-        Points.push_back(Q);
-        TPoint3D Su, Sv;
-        PatchTangents(Patch, BasisU[A].B, BasisU[A].D, BasisV[B].B, BasisV[B].D, Su, Sv);
-        const auto Value = Cosine(Su, Sv, TowardViewer);
-        Facings.push_back(Value ? *Value : FacingCosine(Patch, Us[A], Vs[B], TowardViewer));
+  TParameterRun Run;
+  Run.Make(CurveStep);
+  RowCount = ColumnCount = static_cast<int>(Run.Count);
+  Us.assign(Run.Values, Run.Values + RowCount);
+  Vs.assign(Run.Values, Run.Values + ColumnCount);
+  const std::size_t PerPatch = static_cast<std::size_t>(RowCount) * ColumnCount;
+  Points.resize(Patches * PerPatch);
+  Facings.resize(Points.size());
+
+  // The patches in runs, on all threads; a fault is the one the first
+  // patch to fault raises, as in one pass.
+  TWorkers& Workers = PictureWorkers();
+  const std::size_t Threads = Workers.Threads();
+  if (Evaluators.size() < Threads)
+    Evaluators.resize(Threads);
+  constexpr std::size_t RunPatches = 16;
+  const std::size_t Jobs = (Patches + RunPatches - 1) / RunPatches;
+  Magnitudes.assign(Jobs, 1.0);
+  const TView3D& Fixed = View;
+  Workers.Run(Jobs, [&](std::size_t Job, unsigned Thread) {
+    TEvaluator& E = Evaluators[Thread];
+    double Magnitude = 1;
+    for (std::size_t Patch = Job * RunPatches; Patch < std::min(Patches, (Job + 1) * RunPatches);
+         ++Patch) {
+      E.Grid.Prepare(Set[Patch], CurveStep, CurveStep);
+      for (int A = 0; A < RowCount; ++A)
+        BernsteinBasis(Set[Patch].DegreeU, Us[A], E.BasisU[A].B, E.BasisU[A].D);
+      for (int B = 0; B < ColumnCount; ++B)
+        BernsteinBasis(Set[Patch].DegreeV, Vs[B], E.BasisV[B].B, E.BasisV[B].D);
+      std::size_t K = Patch * PerPatch;
+      for (int A = 0; A < RowCount; ++A) {
+        for (int B = 0; B < ColumnCount; ++B, ++K) {
+          TPoint3D P, Unused;
+          E.Grid.Points(A, B, A, B, P, Unused);
+          const TPlanePoint Q = Plane(Fixed, P);
+          Magnitude = std::max({Magnitude, std::fabs(Q.X), std::fabs(Q.Y), std::fabs(Q.D)});
+          Points[K] = Q;
+          TPoint3D Su, Sv;
+          PatchTangents(Set[Patch], E.BasisU[A].B, E.BasisU[A].D, E.BasisV[B].B, E.BasisV[B].D,
+                        Su, Sv);
+          const auto Value = Cosine(Su, Sv, TowardViewer);
+          Facings[K] = Value ? *Value : FacingCosine(Set[Patch], Us[A], Vs[B], TowardViewer);
+        }
       }
     }
-  }
+    Magnitudes[Job] = Magnitude;
+  });
+  double Magnitude = 1;
+  for (const double Each : Magnitudes)
+    Magnitude = std::max(Magnitude, Each);
   // Rounding leaves the depth of a point on a shared edge some 1e-16 of
   // the coordinates' size off; a surface counts as in front only when it
   // is clearly so.

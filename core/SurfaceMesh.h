@@ -12,6 +12,7 @@
 // up to rounding, and no back end has to find them again.
 
 #include "Patch.h"
+#include "PatchGrid.h"
 #include "Point3D.h"
 
 #include <cstddef>
@@ -118,7 +119,13 @@ private:
     // the basis and its slopes at one parameter value
     double B[TPatch::MaxDegree + 1], D[TPatch::MaxDegree + 1];
   };
-  std::vector<TBasis> BasisU, BasisV;
+  // Each thread's grid and bases, for evaluating patches.
+  struct TEvaluator {
+    TPatchGrid Grid;
+    TBasis BasisU[TParameterRun::Capacity], BasisV[TParameterRun::Capacity];
+  };
+  std::vector<TEvaluator> Evaluators;
+  std::vector<double> Magnitudes;
   TPoint3D TowardViewer;
   double DepthScale = 1;
   double DepthTolerance = 0;

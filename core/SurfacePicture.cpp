@@ -11,7 +11,7 @@ namespace {
 // addition (see TParameterRun); each loop runs 21 times. They are stored in
 // the view before each curve is drawn, where a fault may stop the picture,
 // as the loops that computed them would have left them.
-template <bool Cubic, class TLine>
+template <bool Cubic, bool Evaluate, class TLine>
 void EachCurve(TView3D& View, const TPatchGrid& Grid, std::size_t Patch, bool ConstantU,
                TLine& Line) {
   double& OuterField = ConstantU ? View.ParamU : View.ParamV;
@@ -23,7 +23,7 @@ void EachCurve(TView3D& View, const TPatchGrid& Grid, std::size_t Patch, bool Co
 
   for (std::size_t A = 0; A < Outer.Count; ++A) {
     // Two points at a time; an odd last point is evaluated twice.
-    for (std::size_t B = 0; B < N; B += 2) {
+    for (std::size_t B = 0; Evaluate && B < N; B += 2) {
       const std::size_t C = B + 1 < N ? B + 1 : B;
       const auto Points = [&Grid](std::size_t A1, std::size_t B1, std::size_t A2, std::size_t B2,
                                   TPoint3D& P, TPoint3D& Q) {
@@ -63,8 +63,11 @@ template <class TLine> void EachNetLine(TView3D& View, const TPatch& Patch, TLin
 
 // The picture's lines in drawing order, each handed to Line(Points, Count,
 // Colour, Pen, OnMesh) as soon as it is made (Pen: drawn with the canvas
-// pen; OnMesh: where a curve runs on the surface's grid).
-template <class TLine>
+// pen; OnMesh: where a curve runs on the surface's grid). Without
+// Evaluate a curve's points are left out: a solid picture takes them from
+// its mesh, which holds the same points, evaluated (and any fault raised)
+// before the first line.
+template <bool Evaluate, class TLine>
 void EachPictureLine(TView3D& View, std::span<const TPatch> Patches, bool Net, TLine&& Line) {
   if (Net)
     for (const TPatch& Patch : Patches)
@@ -75,11 +78,11 @@ void EachPictureLine(TView3D& View, std::span<const TPatch> Patches, bool Net, T
     View.StepV = CurveStep;
     Grid.Prepare(Patches[Patch], View.StepU, View.StepV);
     if (Grid.IsCubic()) {
-      EachCurve<true>(View, Grid, Patch, true, Line);
-      EachCurve<true>(View, Grid, Patch, false, Line);
+      EachCurve<true, Evaluate>(View, Grid, Patch, true, Line);
+      EachCurve<true, Evaluate>(View, Grid, Patch, false, Line);
     } else {
-      EachCurve<false>(View, Grid, Patch, true, Line);
-      EachCurve<false>(View, Grid, Patch, false, Line);
+      EachCurve<false, Evaluate>(View, Grid, Patch, true, Line);
+      EachCurve<false, Evaluate>(View, Grid, Patch, false, Line);
     }
   }
 }
@@ -94,7 +97,7 @@ void DrawSurface(TView3D& View, std::span<const TPatch> Patches, double Alfa, do
 
   if (Options.Style == TPictureStyle::Wire) {
     // Every line whole, drawn as it is made.
-    EachPictureLine(View, Patches, Options.Net,
+    EachPictureLine<true>(View, Patches, Options.Net,
                     [&View](const TPointArray& Points, std::uint16_t Count, TRgb8 Colour, bool Pen,
                             const TGridLine*) {
                       if (Pen)
@@ -108,7 +111,7 @@ void DrawSurface(TView3D& View, std::span<const TPatch> Patches, double Alfa, do
     TSolidPicture& Solid = View.Solid();
     Solid.Begin(View, Patches, Options.Style == TPictureStyle::Shaded);
     try {
-      EachPictureLine(View, Patches, Options.Net,
+      EachPictureLine<false>(View, Patches, Options.Net,
                       [&](const TPointArray& Points, std::uint16_t Count, TRgb8 Colour, bool Pen,
                           const TGridLine* OnMesh) {
                         Solid.Line(View, Points, Count, Colour, Pen, OnMesh);

@@ -1,6 +1,7 @@
 #include "Workers.h"
 
 #include <algorithm>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -94,7 +95,17 @@ void TWorkers::RunJobs(std::size_t Jobs, TCall Function, void* Data) {
     std::rethrow_exception(Failed);
 }
 
-TWorkers& PictureWorkers() {
-  static TWorkers Workers;
+namespace {
+
+std::unique_ptr<TWorkers>& Shared() {
+  static std::unique_ptr<TWorkers> Workers = std::make_unique<TWorkers>();
   return Workers;
+}
+
+} // namespace
+
+TWorkers& PictureWorkers() { return *Shared(); }
+
+void SetPictureThreads(unsigned Threads) {
+  Shared() = std::make_unique<TWorkers>(std::max(Threads, 1u) - 1);
 }

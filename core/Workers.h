@@ -61,3 +61,7 @@ private:
 
 // The helpers every picture shares.
 TWorkers& PictureWorkers();
+// Makes pictures from now on use Threads threads in all (1: the caller
+// alone), for comparing a picture made on one thread with one made on
+// several, and measuring both. Not while a picture is being made.
+void SetPictureThreads(unsigned Threads);
