@@ -36,46 +36,47 @@ void TSolidPicture::Begin(TView3D& View, std::span<const TPatch> Patches, bool S
   }
 }
 
-void TSolidPicture::Gather(const TGathered& Line) {
+void TSolidPicture::Gather(TView3D& View, const TGathered& Line) {
   Lines.push_back(Line);
   Segments += Line.Count - 1;
+  if (Segments >= BatchSegments)
+    Finish(View);
 }
 
 void TSolidPicture::Line(TView3D& View, const TPointArray& Curve, std::uint16_t Count,
                          TRgb8 Colour, bool Pen, const TGridLine* OnMesh) {
-  const std::size_t First = Points.size();
   if (OnMesh != nullptr) {
     // A curve's points are the mesh's own, bit for bit, already projected
     // (the caller need not evaluate them).
-    const int Along = OnMesh->ConstantU ? Surface.Columns() : Surface.Rows();
-    Count = static_cast<std::uint16_t>(Along);
-    for (int K = 0; K < Along; ++K)
-      Points.push_back(OnMesh->ConstantU ? Surface.Point(OnMesh->Patch, OnMesh->Fixed, K)
-                                         : Surface.Point(OnMesh->Patch, K, OnMesh->Fixed));
-  } else {
-    for (std::size_t K = 0; K < Count; ++K) {
-      try {
-        Points.push_back(Surface.Plane(View, Curve[K]));
-      } catch (...) {
-        // The picture stops here: what came before is drawn first.
-        Points.resize(First);
-        Finish(View);
-        throw;
-      }
+    const bool Row = OnMesh->ConstantU;
+    const TGathered Made{Row ? Surface.Index(OnMesh->Patch, OnMesh->Fixed, 0)
+                       : Surface.Index(OnMesh->Patch, 0, OnMesh->Fixed),
+                   Row ? 1 : static_cast<std::size_t>(Surface.Columns()),
+                   static_cast<std::uint32_t>(Row ? Surface.Columns() : Surface.Rows()),
+                   Colour,
+                   Pen,
+                   TGathered::AlongGrid,
+                   *OnMesh,
+                   {}};
+    Gather(View, Made);
+    return;
+  }
+  const std::size_t First = Points.size();
+  for (std::size_t K = 0; K < Count; ++K) {
+    try {
+      Points.push_back(Surface.Plane(View, Curve[K]));
+    } catch (...) {
+      // The picture stops here: what came before is drawn first.
+      Points.resize(First);
+      Finish(View);
+      throw;
     }
   }
   if (Count < 2) {
     Points.resize(First);
     return;
   }
-  TGathered Made{First, Count, Colour, Pen, TGathered::Free, {}, {}};
-  if (OnMesh != nullptr) {
-    Made.Near = TGathered::AlongGrid;
-    Made.Grid = *OnMesh;
-  }
-  Gather(Made);
-  if (Segments >= BatchSegments)
-    Finish(View);
+  Gather(View, {First, 1, Count, Colour, Pen, TGathered::Free, {}, {}});
 }
 
 void TSolidPicture::Outline(TView3D& View) {
@@ -105,9 +106,7 @@ void TSolidPicture::Outline(TView3D& View) {
             const std::size_t First = Points.size();
             Points.push_back(Ends[0]);
             Points.push_back(Ends[1]);
-            Gather({First, 2, OutlineColour, false, TGathered::InCell, {}, TCell{Patch, A, B}});
-            if (Segments >= BatchSegments)
-              Finish(View);
+            Gather(View, {First, 1, 2, OutlineColour, false, TGathered::InCell, {}, TCell{Patch, A, B}});
           }
         }
       }
@@ -120,10 +119,9 @@ void TSolidPicture::Cut(TJob& Job, TMeshQuery& Query) const {
   Job.Ends.clear();
   for (std::size_t L = Job.FirstLine; L < Job.EndLine; ++L) {
     const TGathered& Line = Lines[L];
-    const TPlanePoint* P = &Points[Line.First];
     for (std::size_t K = 0; K + 1 < Line.Count; ++K) {
       const std::optional<TCell> Cell = Line.NearCell(K);
-      Surface.VisibleSpans(P[K], P[K + 1], Cell ? &*Cell : nullptr, Job.Spans, Query);
+      Surface.VisibleSpans(PointOf(Line, K), PointOf(Line, K + 1), Cell ? &*Cell : nullptr, Job.Spans, Query);
       Job.Ends.push_back(static_cast<std::uint32_t>(Job.Spans.size()));
     }
   }
@@ -172,11 +170,10 @@ void TSolidPicture::Draw(TView3D& View, const TGathered& Line, const TJob& Job,
                          Line.Pen);
     Piece.clear();
   };
-  const TPlanePoint* Along = &Points[Line.First];
   bool Open = false; // the piece so far ends at the current segment's start
   for (std::size_t K = 0; K + 1 < Line.Count; ++K, ++Segment) {
-    const TPlanePoint& P = Along[K];
-    const TPlanePoint& Q = Along[K + 1];
+    const TPlanePoint& P = PointOf(Line, K);
+    const TPlanePoint& Q = PointOf(Line, K + 1);
     const auto At = [&](double T) -> TPair {
       if (T == 0)
         return {P.X, P.Y};

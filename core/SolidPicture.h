@@ -48,11 +48,12 @@ private:
   TSurfaceMesh Surface;
   TShadingBuffers Shading;
 
-  // A gathered line: its points in Points from First on, and what its
+  // A gathered line: its points (a grid line's in the mesh, Stride apart
+  // from First there; any other's in Points from First on), and what its
   // segments are not hidden by: the cells along a grid line, or one cell
   // (a piece of the outline), or nothing (a control net's line).
   struct TGathered {
-    std::size_t First;
+    std::size_t First, Stride;
     std::uint32_t Count;
     TRgb8 Colour;
     bool Pen;
@@ -86,7 +87,12 @@ private:
   std::vector<TThreadQuery> Queries; // one for each thread
   std::vector<TPair> Piece;
 
-  void Gather(const TGathered& Line);
+  // Adds Line; draws what is gathered once it is a batch.
+  void Gather(TView3D& View, const TGathered& Line);
+  const TPlanePoint& PointOf(const TGathered& Line, std::size_t K) const {
+    return Line.Near == TGathered::AlongGrid ? Surface.PointAt(Line.First + K * Line.Stride)
+                                             : Points[Line.First + K];
+  }
   void Cut(TJob& Job, TMeshQuery& Query) const;
   // Draws Line, whose first segment is the job's segment Segment; moves
   // Segment past the line.

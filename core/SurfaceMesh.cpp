@@ -95,14 +95,18 @@ void TSurfaceMesh::Build(TView3D& View, std::span<const TPatch> Set) {
   // patch to fault raises, as in one pass.
   TWorkers& Workers = PictureWorkers();
   const std::size_t Threads = Workers.Threads();
-  if (Evaluators.size() < Threads)
-    Evaluators.resize(Threads);
+  while (Evaluators.size() < Threads)
+    Evaluators.push_back(std::unique_ptr<TEvaluator>(new TEvaluator));
+  for (const auto& E : Evaluators) {
+    E->BasisU.resize(static_cast<std::size_t>(RowCount));
+    E->BasisV.resize(static_cast<std::size_t>(ColumnCount));
+  }
   constexpr std::size_t RunPatches = 16;
   const std::size_t Jobs = (Patches + RunPatches - 1) / RunPatches;
   Magnitudes.assign(Jobs, 1.0);
   const TView3D& Fixed = View;
   Workers.Run(Jobs, [&](std::size_t Job, unsigned Thread) {
-    TEvaluator& E = Evaluators[Thread];
+    TEvaluator& E = *Evaluators[Thread];
     double Magnitude = 1;
     for (std::size_t Patch = Job * RunPatches; Patch < std::min(Patches, (Job + 1) * RunPatches);
          ++Patch) {
@@ -168,7 +172,7 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   BinColumns = static_cast<int>(std::ceil((Width + 4) / BinSize));
   BinRows = static_cast<int>(std::ceil((Height + 4) / BinSize));
   const double X1 = BinX0 + BinColumns * BinSize, Y1 = BinY0 + BinRows * BinSize;
-  BinStart.assign(static_cast<std::size_t>(BinColumns) * BinRows + 1, 0);
+  BinStart.resize(static_cast<std::size_t>(BinColumns) * BinRows + 1);
 
   // The triangles that cover some area and meet the region, each counted
   // in the bins its bounding box meets; then, nearest first, filled into
@@ -211,29 +215,58 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
           if (Key < Nearest)
             Key = std::nextafter(Key, std::numeric_limits<float>::infinity());
           Order.push_back({Key, T});
-          const TBins Bins = BinsOf(*P0, *P1, *P2);
-          for (std::int32_t R = Bins.R0; R <= Bins.R1; ++R)
-            for (std::int32_t C = Bins.C0; C <= Bins.C1; ++C)
-              ++BinStart[static_cast<std::size_t>(R) * BinColumns + C + 1];
         }
-  for (std::size_t K = 1; K < BinStart.size(); ++K)
-    BinStart[K] += BinStart[K - 1];
-  // Every triangle counted lies in a bin at least: the bins' space can
-  // serve the sort.
-  BinEntries.resize(BinStart.back());
+  // Nearest first; the sort's second buffer is then the bins' space, as
+  // every triangle listed lies in one bin at least.
+  BinEntries.resize(std::max(BinEntries.size(), Order.size()));
   SortNearestFirst(BinEntries.data());
-  // BinStart[k] runs through bin k as it fills, ending where bin k + 1
-  // starts; then all move up by one.
-  for (const TBinEntry& Entry : Order) {
-    const TPlanePoint *P0, *P1, *P2;
-    Triangle(Entry.Triangle, P0, P1, P2);
-    const TBins Bins = BinsOf(*P0, *P1, *P2);
-    for (std::int32_t R = Bins.R0; R <= Bins.R1; ++R)
-      for (std::int32_t C = Bins.C0; C <= Bins.C1; ++C)
-        BinEntries[BinStart[static_cast<std::size_t>(R) * BinColumns + C]++] = Entry;
+
+  // Runs of the sorted list, one a thread, each counted into bins of its
+  // own and then filled, in order, at its place within each bin, after the
+  // runs before it: each bin's list comes out nearest first, as one pass
+  // would fill it.
+  TWorkers& Workers = PictureWorkers();
+  const std::size_t Runs = Workers.Threads();
+  const std::size_t Bins = static_cast<std::size_t>(BinColumns) * BinRows;
+  RunCounts.resize(Runs);
+  const auto RunOf = [&](std::size_t Run) {
+    return std::pair(Order.size() * Run / Runs, Order.size() * (Run + 1) / Runs);
+  };
+  Workers.Run(Runs, [&](std::size_t Run, unsigned) {
+    std::vector<std::uint32_t>& Count = RunCounts[Run];
+    Count.assign(Bins, 0);
+    const auto [Begin, End] = RunOf(Run);
+    for (std::size_t K = Begin; K < End; ++K) {
+      const TPlanePoint *P0, *P1, *P2;
+      Triangle(Order[K].Triangle, P0, P1, P2);
+      const TBins Box = BinsOf(*P0, *P1, *P2);
+      for (std::int32_t R = Box.R0; R <= Box.R1; ++R)
+        for (std::int32_t C = Box.C0; C <= Box.C1; ++C)
+          ++Count[static_cast<std::size_t>(R) * BinColumns + C];
+    }
+  });
+  // BinStart[k] is where bin k starts; each run's count becomes where its
+  // part of the bin starts.
+  std::uint32_t Total = 0;
+  for (std::size_t Bin = 0; Bin < Bins; ++Bin) {
+    BinStart[Bin] = Total;
+    for (std::size_t Run = 0; Run < Runs; ++Run)
+      Total += std::exchange(RunCounts[Run][Bin], Total);
   }
-  std::copy_backward(BinStart.begin(), BinStart.end() - 1, BinStart.end());
-  BinStart[0] = 0;
+  BinStart[Bins] = Total;
+  BinEntries.resize(Total);
+  Workers.Run(Runs, [&](std::size_t Run, unsigned) {
+    std::vector<std::uint32_t>& Next = RunCounts[Run];
+    const auto [Begin, End] = RunOf(Run);
+    for (std::size_t K = Begin; K < End; ++K) {
+      const TPlanePoint *P0, *P1, *P2;
+      Triangle(Order[K].Triangle, P0, P1, P2);
+      const TBins Box = BinsOf(*P0, *P1, *P2);
+      for (std::int32_t R = Box.R0; R <= Box.R1; ++R)
+        for (std::int32_t C = Box.C0; C <= Box.C1; ++C)
+          BinEntries[Next[static_cast<std::size_t>(R) * BinColumns + C]++] = Order[K];
+    }
+  });
 }
 
 void TSurfaceMesh::SortNearestFirst(TBinEntry* Spare) {

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -85,8 +86,12 @@ public:
   int Rows() const { return RowCount; }       // values of u
   int Columns() const { return ColumnCount; } // values of v
   const TPlanePoint& Point(std::size_t Patch, int A, int B) const {
-    return Points[(Patch * RowCount + A) * ColumnCount + B];
+    return Points[Index(Patch, A, B)];
   }
+  std::size_t Index(std::size_t Patch, int A, int B) const {
+    return (Patch * RowCount + A) * ColumnCount + B;
+  }
+  const TPlanePoint& PointAt(std::size_t K) const { return Points[K]; }
   // The cosine between the unit normal Su x Sv and the direction towards
   // the viewer at a grid point: positive where the patch faces the viewer.
   double Facing(std::size_t Patch, int A, int B) const {
@@ -119,12 +124,14 @@ private:
     // the basis and its slopes at one parameter value
     double B[TPatch::MaxDegree + 1], D[TPatch::MaxDegree + 1];
   };
-  // Each thread's grid and bases, for evaluating patches.
+  // Each thread's grid and bases, for evaluating patches. (Made with
+  // plain new: the grid's tables are large, and filled before they are
+  // read, so clearing them first would only cost time.)
   struct TEvaluator {
     TPatchGrid Grid;
-    TBasis BasisU[TParameterRun::Capacity], BasisV[TParameterRun::Capacity];
+    std::vector<TBasis> BasisU, BasisV;
   };
-  std::vector<TEvaluator> Evaluators;
+  std::vector<std::unique_ptr<TEvaluator>> Evaluators;
   std::vector<double> Magnitudes;
   TPoint3D TowardViewer;
   double DepthScale = 1;
@@ -148,6 +155,7 @@ private:
   std::vector<TBinEntry> BinEntries;
   // SortIntoBins' list of the triangles to place.
   std::vector<TBinEntry> Order;
+  std::vector<std::vector<std::uint32_t>> RunCounts; // SortIntoBins' counts for each thread
   // Sorts Order nearest first, with room for as many entries at Spare.
   void SortNearestFirst(TBinEntry* Spare);
   void Triangle(std::uint32_t T, const TPlanePoint*& P0, const TPlanePoint*& P1,
