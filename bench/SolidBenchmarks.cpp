@@ -9,12 +9,14 @@
 #include "StartPicture.h"
 #include "SurfacePicture.h"
 #include "View3D.h"
+#include "Workers.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -108,6 +110,15 @@ void CupPicture(benchmark::State& State, TPictureStyle Style) {
 BENCHMARK_CAPTURE(CupPicture, Wire, TPictureStyle::Wire)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(CupPicture, Hidden, TPictureStyle::Hidden)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(CupPicture, Shaded, TPictureStyle::Shaded)->Unit(benchmark::kMicrosecond);
+
+// The same on the caller's thread alone: what the helper threads add.
+void CupPictureOneThread(benchmark::State& State, TPictureStyle Style) {
+  SetPictureThreads(1);
+  CupPicture(State, Style);
+  SetPictureThreads(std::thread::hardware_concurrency());
+}
+BENCHMARK_CAPTURE(CupPictureOneThread, Hidden, TPictureStyle::Hidden)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(CupPictureOneThread, Shaded, TPictureStyle::Shaded)->Unit(benchmark::kMicrosecond);
 
 // 10,000 patches: the cup's 32 repeated on a grid, smaller, so that the
 // whole set fits the window. Cost per patch should stay that of the cup.
