@@ -77,8 +77,10 @@ void ZBufferFloor(benchmark::State& State) {
         for (int J = Top; J <= Bottom; ++J)
           for (int I = Left; I <= Right; ++I) {
             const auto Fi = static_cast<float>(I), Fj = static_cast<float>(J);
-            const float L0 = ((X[I2] - X[I1]) * (Fj - Y[I1]) - (Y[I2] - Y[I1]) * (Fi - X[I1])) / Area;
-            const float L1 = ((X[I0] - X[I2]) * (Fj - Y[I2]) - (Y[I0] - Y[I2]) * (Fi - X[I2])) / Area;
+            const float L0 =
+                ((X[I2] - X[I1]) * (Fj - Y[I1]) - (Y[I2] - Y[I1]) * (Fi - X[I1])) / Area;
+            const float L1 =
+                ((X[I0] - X[I2]) * (Fj - Y[I2]) - (Y[I0] - Y[I2]) * (Fi - X[I2])) / Area;
             const float L2 = 1 - L0 - L1;
             if (L0 < 0 || L1 < 0 || L2 < 0)
               continue;
@@ -117,8 +119,10 @@ void CupPictureOneThread(benchmark::State& State, TPictureStyle Style) {
   CupPicture(State, Style);
   SetPictureThreads(std::thread::hardware_concurrency());
 }
-BENCHMARK_CAPTURE(CupPictureOneThread, Hidden, TPictureStyle::Hidden)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(CupPictureOneThread, Shaded, TPictureStyle::Shaded)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(CupPictureOneThread, Hidden, TPictureStyle::Hidden)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(CupPictureOneThread, Shaded, TPictureStyle::Shaded)
+    ->Unit(benchmark::kMicrosecond);
 
 // 10,000 patches: the cup's 32 repeated on a grid, smaller, so that the
 // whole set fits the window. Cost per patch should stay that of the cup.
@@ -130,7 +134,7 @@ void LargeSetPicture(benchmark::State& State, TPictureStyle Style) {
         TPatch Moved = Net;
         for (TPoint3D& C : Moved.Points)
           C = {C.x * 0.1 + 40.0 * (K % 18) - 340, C.y * 0.1 + 40.0 * (K / 18 % 18) - 340,
-                 C.z * 0.1};
+               C.z * 0.1};
         Made.push_back(Moved);
         if (Made.size() == 10000)
           break;
@@ -145,8 +149,14 @@ void LargeSetPicture(benchmark::State& State, TPictureStyle Style) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK_CAPTURE(LargeSetPicture, Wire, TPictureStyle::Wire)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(LargeSetPicture, Hidden, TPictureStyle::Hidden)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(LargeSetPicture, Shaded, TPictureStyle::Shaded)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(LargeSetPicture, Wire, TPictureStyle::Wire)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(LargeSetPicture, Hidden, TPictureStyle::Hidden)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(LargeSetPicture, Shaded, TPictureStyle::Shaded)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

@@ -90,8 +90,8 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBi
         Us[K] = Mesh.U(Grid[K][0]);
         Vs[K] = Mesh.V(Grid[K][1]);
       }
-      const double Area = (P[1]->X - P[0]->X) * (P[2]->Y - P[0]->Y) -
-                          (P[1]->Y - P[0]->Y) * (P[2]->X - P[0]->X);
+      const double Area =
+          (P[1]->X - P[0]->X) * (P[2]->Y - P[0]->Y) - (P[1]->Y - P[0]->Y) * (P[2]->X - P[0]->X);
       if (Area == 0)
         continue;
       // With y down, a triangle whose corners run the parameters' way

@@ -43,21 +43,21 @@ void TSolidPicture::Gather(TView3D& View, const TGathered& Line) {
     Finish(View);
 }
 
-void TSolidPicture::Line(TView3D& View, const TPointArray& Curve, std::uint16_t Count,
-                         TRgb8 Colour, bool Pen, const TGridLine* OnMesh) {
+void TSolidPicture::Line(TView3D& View, const TPointArray& Curve, std::uint16_t Count, TRgb8 Colour,
+                         bool Pen, const TGridLine* OnMesh) {
   if (OnMesh != nullptr) {
     // A curve's points are the mesh's own, bit for bit, already projected
     // (the caller need not evaluate them).
     const bool Row = OnMesh->ConstantU;
     const TGathered Made{Row ? Surface.Index(OnMesh->Patch, OnMesh->Fixed, 0)
-                       : Surface.Index(OnMesh->Patch, 0, OnMesh->Fixed),
-                   Row ? 1 : static_cast<std::size_t>(Surface.Columns()),
-                   static_cast<std::uint32_t>(Row ? Surface.Columns() : Surface.Rows()),
-                   Colour,
-                   Pen,
-                   TGathered::AlongGrid,
-                   *OnMesh,
-                   {}};
+                             : Surface.Index(OnMesh->Patch, 0, OnMesh->Fixed),
+                         Row ? 1 : static_cast<std::size_t>(Surface.Columns()),
+                         static_cast<std::uint32_t>(Row ? Surface.Columns() : Surface.Rows()),
+                         Colour,
+                         Pen,
+                         TGathered::AlongGrid,
+                         *OnMesh,
+                         {}};
     Gather(View, Made);
     return;
   }
@@ -106,7 +106,8 @@ void TSolidPicture::Outline(TView3D& View) {
             const std::size_t First = Points.size();
             Points.push_back(Ends[0]);
             Points.push_back(Ends[1]);
-            Gather(View, {First, 1, 2, OutlineColour, false, TGathered::InCell, {}, TCell{Patch, A, B}});
+            Gather(View,
+                   {First, 1, 2, OutlineColour, false, TGathered::InCell, {}, TCell{Patch, A, B}});
           }
         }
       }
@@ -121,7 +122,8 @@ void TSolidPicture::Cut(TJob& Job, TMeshQuery& Query) const {
     const TGathered& Line = Lines[L];
     for (std::size_t K = 0; K + 1 < Line.Count; ++K) {
       const std::optional<TCell> Cell = Line.NearCell(K);
-      Surface.VisibleSpans(PointOf(Line, K), PointOf(Line, K + 1), Cell ? &*Cell : nullptr, Job.Spans, Query);
+      Surface.VisibleSpans(PointOf(Line, K), PointOf(Line, K + 1), Cell ? &*Cell : nullptr,
+                           Job.Spans, Query);
       Job.Ends.push_back(static_cast<std::uint32_t>(Job.Spans.size()));
     }
   }
@@ -150,7 +152,8 @@ void TSolidPicture::Finish(TView3D& View) {
   }
   TWorkers& Workers = PictureWorkers();
   Queries.resize(Workers.Threads());
-  Workers.Run(Count, [this](std::size_t K, unsigned Thread) { Cut(Jobs[K], Queries[Thread].Query); });
+  Workers.Run(Count,
+              [this](std::size_t K, unsigned Thread) { Cut(Jobs[K], Queries[Thread].Query); });
   for (std::size_t K = 0; K < Count; ++K) {
     std::size_t Segment = 0;
     for (std::size_t L = Jobs[K].FirstLine; L < Jobs[K].EndLine; ++L)

@@ -124,8 +124,8 @@ void TSurfaceMesh::Build(TView3D& View, std::span<const TPatch> Set) {
           Magnitude = std::max({Magnitude, std::fabs(Q.X), std::fabs(Q.Y), std::fabs(Q.D)});
           Points[K] = Q;
           TPoint3D Su, Sv;
-          PatchTangents(Set[Patch], E.BasisU[A].B, E.BasisU[A].D, E.BasisV[B].B, E.BasisV[B].D,
-                        Su, Sv);
+          PatchTangents(Set[Patch], E.BasisU[A].B, E.BasisU[A].D, E.BasisV[B].B, E.BasisV[B].D, Su,
+                        Sv);
           const auto Value = Cosine(Su, Sv, TowardViewer);
           Facings[K] = Value ? *Value : FacingCosine(Set[Patch], Us[A], Vs[B], TowardViewer);
         }
@@ -184,8 +184,8 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   };
   const auto BinsOf = [this](const TPlanePoint& P0, const TPlanePoint& P1, const TPlanePoint& P2) {
     const auto Index = [this](double Value, double Origin, int Count) {
-      return static_cast<std::int32_t>(std::clamp(std::floor((Value - Origin) / BinSize), 0.0,
-                                                  static_cast<double>(Count - 1)));
+      return static_cast<std::int32_t>(
+          std::clamp(std::floor((Value - Origin) / BinSize), 0.0, static_cast<double>(Count - 1)));
     };
     return TBins{Index(std::min({P0.X, P1.X, P2.X}), BinX0, BinColumns),
                  Index(std::max({P0.X, P1.X, P2.X}), BinX0, BinColumns),
@@ -197,8 +197,8 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
     for (int A = 0; A + 1 < RowCount; ++A)
       for (int B = 0; B + 1 < ColumnCount; ++B)
         for (std::uint32_t Half = 0; Half < 2; ++Half) {
-          const auto T = static_cast<std::uint32_t>(
-              2 * ((Patch * RowCount + A) * ColumnCount + B) + Half);
+          const auto T =
+              static_cast<std::uint32_t>(2 * ((Patch * RowCount + A) * ColumnCount + B) + Half);
           const TPlanePoint *P0, *P1, *P2;
           Triangle(T, P0, P1, P2);
           const double Left = std::min({P0->X, P1->X, P2->X});
@@ -319,8 +319,7 @@ bool TSurfaceMesh::HideBy(std::uint32_t T, const TPlanePoint& From, const TPlane
   // Strictly inside: a segment along an edge of the triangle is not under
   // it.
   if (!Positive(Sign * W0a, Sign * W0b, Low, High) ||
-      !Positive(Sign * W1a, Sign * W1b, Low, High) ||
-      !Positive(Sign * W2a, Sign * W2b, Low, High))
+      !Positive(Sign * W1a, Sign * W1b, Low, High) || !Positive(Sign * W2a, Sign * W2b, Low, High))
     return false;
   // The triangle's depth over the segment's ends (the same linear function
   // of the plane, so linear along the segment), less the segment's own.
@@ -384,9 +383,9 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
   // once a part is hidden.)
   double Slack = 0;
   const std::ptrdiff_t NearBase =
-      Near == nullptr ? -1
-                      : static_cast<std::ptrdiff_t>(
-                            (Near->Patch * RowCount + Near->A) * ColumnCount + Near->B);
+      Near == nullptr
+          ? -1
+          : static_cast<std::ptrdiff_t>((Near->Patch * RowCount + Near->A) * ColumnCount + Near->B);
   bool Whole = false;
   // The hidden parts can cover the segment only once their lengths, with
   // a gap of Slack beside each, add up to it.

@@ -98,24 +98,23 @@ void DrawSurface(TView3D& View, std::span<const TPatch> Patches, double Alfa, do
   if (Options.Style == TPictureStyle::Wire) {
     // Every line whole, drawn as it is made.
     EachPictureLine<true>(View, Patches, Options.Net,
-                    [&View](const TPointArray& Points, std::uint16_t Count, TRgb8 Colour, bool Pen,
-                            const TGridLine*) {
-                      if (Pen)
-                        View.CanvasPolyLine3D(Points, Count, Colour.R, Colour.G, Colour.B);
-                      else
-                        View.PolyLine3D(Points, Count, Colour.R, Colour.G, Colour.B);
-                    });
+                          [&View](const TPointArray& Points, std::uint16_t Count, TRgb8 Colour,
+                                  bool Pen, const TGridLine*) {
+                            if (Pen)
+                              View.CanvasPolyLine3D(Points, Count, Colour.R, Colour.G, Colour.B);
+                            else
+                              View.PolyLine3D(Points, Count, Colour.R, Colour.G, Colour.B);
+                          });
   } else {
     // The mesh of the whole surface first, then each line's visible parts,
     // then the outline.
     TSolidPicture& Solid = View.Solid();
     Solid.Begin(View, Patches, Options.Style == TPictureStyle::Shaded);
     try {
-      EachPictureLine<false>(View, Patches, Options.Net,
-                      [&](const TPointArray& Points, std::uint16_t Count, TRgb8 Colour, bool Pen,
-                          const TGridLine* OnMesh) {
-                        Solid.Line(View, Points, Count, Colour, Pen, OnMesh);
-                      });
+      EachPictureLine<false>(
+          View, Patches, Options.Net,
+          [&](const TPointArray& Points, std::uint16_t Count, TRgb8 Colour, bool Pen,
+              const TGridLine* OnMesh) { Solid.Line(View, Points, Count, Colour, Pen, OnMesh); });
     } catch (...) {
       Solid.Finish(View);
       throw;

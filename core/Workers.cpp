@@ -5,7 +5,8 @@
 #include <system_error>
 #include <utility>
 
-TWorkers::TWorkers() : TWorkers(std::min(std::max(std::thread::hardware_concurrency(), 1u), 8u) - 1) {}
+TWorkers::TWorkers()
+    : TWorkers(std::min(std::max(std::thread::hardware_concurrency(), 1u), 8u) - 1) {}
 
 TWorkers::TWorkers(unsigned HelperCount) {
   for (unsigned K = 0; K < HelperCount; ++K) {

@@ -3,6 +3,7 @@
 // the jobs run one after another would; and a solid picture comes out the
 // same, bit for bit, on one thread and on several.
 
+#include "Workers.h"
 #include "Fit.h"
 #include "NumberText.h"
 #include "PatchFile.h"
@@ -10,7 +11,6 @@
 #include "StartPicture.h"
 #include "SurfacePicture.h"
 #include "ViewFixture.h"
-#include "Workers.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +69,8 @@ protected:
 TEST_F(ThreadedPictureTest, OneThreadAndSeveralDrawTheSamePicture) {
   const TPatchSet Cup = ReadPatchFile(QUILLMESH_SOURCE_DIR "/examples/cup.bpt");
   const TFittedWindow Window = FitWindow(Cup, 35, 50);
-  const TStartInputs Inputs{TextToReal(Window.X1), TextToReal(Window.X2), TextToReal(Window.Y1),
-                            35, 50};
+  const TStartInputs Inputs{TextToReal(Window.X1), TextToReal(Window.X2), TextToReal(Window.Y1), 35,
+                            50};
   for (const TPictureStyle Style : {TPictureStyle::Hidden, TPictureStyle::Shaded}) {
     std::vector<std::uint8_t> Raster[2];
     std::vector<TRecordedLine> Lines[2];
@@ -80,7 +80,8 @@ TEST_F(ThreadedPictureTest, OneThreadAndSeveralDrawTheSamePicture) {
       View.Sink = &Recording;
       StartPicture(View, Inputs, Cup, {Style, true});
       View.Sink = nullptr;
-      Raster[Run].assign(View.Bitmap.ScanLine(0), View.Bitmap.ScanLine(0) + View.Bitmap.SizeInBytes());
+      Raster[Run].assign(View.Bitmap.ScanLine(0),
+                         View.Bitmap.ScanLine(0) + View.Bitmap.SizeInBytes());
       Lines[Run] = Recording.Lines;
     }
     EXPECT_GT(Lines[0].size(), 1000u);
