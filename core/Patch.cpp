@@ -79,14 +79,18 @@ namespace {
 template <int Rows, int Columns>
 void PolynomialTangents(const TPoint3D* Points, const double* Bu, const double* Du,
                         const double* Bv, const double* Dv, TPoint3D& Su, TPoint3D& Sv) {
-  Su = Sv = {};
+  // Sums in locals: through the references, which might alias the
+  // points, each step would store and load them again.
+  TPoint3D U{}, V{};
   for (int I = 0; I < Rows; ++I)
     for (int J = 0; J < Columns; ++J) {
       const TPoint3D& C = Points[I * Columns + J];
       const double A = Du[I] * Bv[J], B = Bu[I] * Dv[J];
-      Su = {Su.x + A * C.x, Su.y + A * C.y, Su.z + A * C.z};
-      Sv = {Sv.x + B * C.x, Sv.y + B * C.y, Sv.z + B * C.z};
+      U = {U.x + A * C.x, U.y + A * C.y, U.z + A * C.z};
+      V = {V.x + B * C.x, V.y + B * C.y, V.z + B * C.z};
     }
+  Su = U;
+  Sv = V;
 }
 
 } // namespace
@@ -98,14 +102,16 @@ void PatchTangents(const TPatch& Patch, const double* Bu, const double* Du, cons
     return;
   }
   if (!Patch.Rational()) {
-    Su = Sv = {};
+    TPoint3D U{}, V{};
     for (int I = 0; I < Patch.Rows(); ++I)
       for (int J = 0; J < Patch.Columns(); ++J) {
         const TPoint3D& C = Patch.At(I, J);
         const double A = Du[I] * Bv[J], B = Bu[I] * Dv[J];
-        Su = {Su.x + A * C.x, Su.y + A * C.y, Su.z + A * C.z};
-        Sv = {Sv.x + B * C.x, Sv.y + B * C.y, Sv.z + B * C.z};
+        U = {U.x + A * C.x, U.y + A * C.y, U.z + A * C.z};
+        V = {V.x + B * C.x, V.y + B * C.y, V.z + B * C.z};
       }
+    Su = U;
+    Sv = V;
     return;
   }
   // S = P / W, so S_u W^2 = P_u W - P W_u.
