@@ -104,7 +104,7 @@ void TSurfaceMesh::Build(TView3D& View, std::span<const TPatch> Set) {
   constexpr std::size_t RunPatches = 16;
   const std::size_t Jobs = (Patches + RunPatches - 1) / RunPatches;
   Magnitudes.assign(Jobs, 1.0);
-  const TView3D& Fixed = View;
+  const TView3D& Viewing = View; // read by every thread
   Workers.Run(Jobs, [&](std::size_t Job, unsigned Thread) {
     TEvaluator& E = *Evaluators[Thread];
     double Magnitude = 1;
@@ -120,7 +120,7 @@ void TSurfaceMesh::Build(TView3D& View, std::span<const TPatch> Set) {
         for (int B = 0; B < ColumnCount; ++B, ++K) {
           TPoint3D P, Unused;
           E.Grid.Points(A, B, A, B, P, Unused);
-          const TPlanePoint Q = Plane(Fixed, P);
+          const TPlanePoint Q = Plane(Viewing, P);
           Magnitude = std::max({Magnitude, std::fabs(Q.X), std::fabs(Q.Y), std::fabs(Q.D)});
           Points[K] = Q;
           TPoint3D Su, Sv;
@@ -229,21 +229,22 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   const std::size_t Runs = Workers.Threads();
   const std::size_t Bins = static_cast<std::size_t>(BinColumns) * BinRows;
   RunCounts.resize(Runs);
-  const auto RunOf = [&](std::size_t Run) {
-    return std::pair(Order.size() * Run / Runs, Order.size() * (Run + 1) / Runs);
-  };
-  Workers.Run(Runs, [&](std::size_t Run, unsigned) {
-    std::vector<std::uint32_t>& Count = RunCounts[Run];
-    Count.assign(Bins, 0);
-    const auto [Begin, End] = RunOf(Run);
-    for (std::size_t K = Begin; K < End; ++K) {
+  // Calls Visit(bin, k) for each entry k of the run and each bin its
+  // triangle's box meets.
+  const auto EachBin = [&](std::size_t Run, const auto& Visit) {
+    for (std::size_t K = Order.size() * Run / Runs; K < Order.size() * (Run + 1) / Runs; ++K) {
       const TPlanePoint *P0, *P1, *P2;
       Triangle(Order[K].Triangle, P0, P1, P2);
       const TBins Box = BinsOf(*P0, *P1, *P2);
       for (std::int32_t R = Box.R0; R <= Box.R1; ++R)
         for (std::int32_t C = Box.C0; C <= Box.C1; ++C)
-          ++Count[static_cast<std::size_t>(R) * BinColumns + C];
+          Visit(static_cast<std::size_t>(R) * BinColumns + C, K);
     }
+  };
+  Workers.Run(Runs, [&](std::size_t Run, unsigned) {
+    std::vector<std::uint32_t>& Count = RunCounts[Run];
+    Count.assign(Bins, 0);
+    EachBin(Run, [&Count](std::size_t Bin, std::size_t) { ++Count[Bin]; });
   });
   // BinStart[k] is where bin k starts; each run's count becomes where its
   // part of the bin starts.
@@ -257,15 +258,7 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   BinEntries.resize(Total);
   Workers.Run(Runs, [&](std::size_t Run, unsigned) {
     std::vector<std::uint32_t>& Next = RunCounts[Run];
-    const auto [Begin, End] = RunOf(Run);
-    for (std::size_t K = Begin; K < End; ++K) {
-      const TPlanePoint *P0, *P1, *P2;
-      Triangle(Order[K].Triangle, P0, P1, P2);
-      const TBins Box = BinsOf(*P0, *P1, *P2);
-      for (std::int32_t R = Box.R0; R <= Box.R1; ++R)
-        for (std::int32_t C = Box.C0; C <= Box.C1; ++C)
-          BinEntries[Next[static_cast<std::size_t>(R) * BinColumns + C]++] = Order[K];
-    }
+    EachBin(Run, [&](std::size_t Bin, std::size_t K) { BinEntries[Next[Bin]++] = Order[K]; });
   });
 }
 

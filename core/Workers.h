@@ -24,11 +24,12 @@ public:
 
   unsigned Threads() const { return static_cast<unsigned>(Helpers.size()) + 1; }
 
-  // Calls Job(K, Thread) once for each K in [0, Count) and returns when
+  // Calls Job(K, Thread) once for each K in [0, Jobs) and returns when
   // all calls have returned; Thread (0 for the caller, below Threads())
-  // names the thread making the call, for state of its own. Jobs must not depend on each other's
-  // order. If any throw, the exception of the lowest K that threw is rethrown, so that a run fails
-  // as the same jobs run one after another would.
+  // names the thread making the call, for state of its own. Jobs must not
+  // depend on each other's order. If any throw, the exception of the
+  // lowest K that threw is rethrown, so that a run fails as the same jobs
+  // run one after another would.
   template <class TJob> void Run(std::size_t Jobs, TJob&& Job) {
     RunJobs(
         Jobs,
