@@ -51,6 +51,30 @@ inline bool Positive(double A, double B, double& Low, double& High) {
   return Low < High;
 }
 
+// The corners of a cell's triangles that cover some area (Mask: bit h for
+// triangle h, which is corners 0, h + 1, h + 2): corner 1 belongs to
+// triangle 0 alone, corner 3 to triangle 1 alone.
+bool Counts(int Corner, unsigned Mask) {
+  return (Corner != 1 || (Mask & 1) != 0) && (Corner != 3 || (Mask & 2) != 0);
+}
+
+struct TBox {
+  double Left, Right, Top, Bottom;
+};
+
+TBox BoxOf(const TPlanePoint* const P[4], unsigned Mask) {
+  TBox Box{P[0]->X, P[0]->X, P[0]->Y, P[0]->Y};
+  for (int K = 1; K < 4; ++K) {
+    if (!Counts(K, Mask))
+      continue;
+    Box.Left = std::min(Box.Left, P[K]->X);
+    Box.Right = std::max(Box.Right, P[K]->X);
+    Box.Top = std::min(Box.Top, P[K]->Y);
+    Box.Bottom = std::max(Box.Bottom, P[K]->Y);
+  }
+  return Box;
+}
+
 } // namespace
 
 // Where the normal vanishes (a pole, a collapsed edge) the limit from inside
@@ -147,7 +171,7 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   // The raster and two pixels around it: a line drawn on the raster, even
   // with the 2-pixel pen, lies there.
   BinX0 = BinY0 = -2;
-  if (Points.size() > std::numeric_limits<std::uint32_t>::max() / 2)
+  if (Points.size() > std::numeric_limits<std::uint32_t>::max() / 4)
     throw std::length_error("too many patches for one picture");
   // Bins about three quarters of a triangle's side: a segment then meets
   // only the few triangles of each sheet right over it, however many
@@ -174,48 +198,50 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   const double X1 = BinX0 + BinColumns * BinSize, Y1 = BinY0 + BinRows * BinSize;
   BinStart.resize(static_cast<std::size_t>(BinColumns) * BinRows + 1);
 
-  // The triangles that cover some area and meet the region, each counted
-  // in the bins its bounding box meets; then, nearest first, filled into
-  // them, so that each bin's list comes out sorted. (The order among
-  // triangles with equal keys does not matter: a query meets all or none
+  // The cells with a triangle that covers some area and meets the region,
+  // each counted in the bins its bounding box meets; then, nearest first,
+  // filled into them, so that each bin's list comes out sorted. (The order
+  // among cells with equal keys does not matter: a query meets all or none
   // of them, and what they hide makes the same union.)
   struct TBins {
     std::int32_t C0, C1, R0, R1;
   };
-  const auto BinsOf = [this](const TPlanePoint& P0, const TPlanePoint& P1, const TPlanePoint& P2) {
+  const auto BinsOf = [this](const TBox& Box) {
     const auto Index = [this](double Value, double Origin, int Count) {
       return static_cast<std::int32_t>(
           std::clamp(std::floor((Value - Origin) / BinSize), 0.0, static_cast<double>(Count - 1)));
     };
-    return TBins{Index(std::min({P0.X, P1.X, P2.X}), BinX0, BinColumns),
-                 Index(std::max({P0.X, P1.X, P2.X}), BinX0, BinColumns),
-                 Index(std::min({P0.Y, P1.Y, P2.Y}), BinY0, BinRows),
-                 Index(std::max({P0.Y, P1.Y, P2.Y}), BinY0, BinRows)};
+    return TBins{Index(Box.Left, BinX0, BinColumns), Index(Box.Right, BinX0, BinColumns),
+                 Index(Box.Top, BinY0, BinRows), Index(Box.Bottom, BinY0, BinRows)};
   };
   Order.clear();
   for (std::size_t Patch = 0; Patch < Patches; ++Patch)
     for (int A = 0; A + 1 < RowCount; ++A)
-      for (int B = 0; B + 1 < ColumnCount; ++B)
-        for (std::uint32_t Half = 0; Half < 2; ++Half) {
-          const auto T =
-              static_cast<std::uint32_t>(2 * ((Patch * RowCount + A) * ColumnCount + B) + Half);
-          const TPlanePoint *P0, *P1, *P2;
-          Triangle(T, P0, P1, P2);
-          const double Left = std::min({P0->X, P1->X, P2->X});
-          const double Right = std::max({P0->X, P1->X, P2->X});
-          const double Top = std::min({P0->Y, P1->Y, P2->Y});
-          const double Bottom = std::max({P0->Y, P1->Y, P2->Y});
-          if (Right < BinX0 || Left > X1 || Bottom < BinY0 || Top > Y1)
-            continue;
-          if ((P1->X - P0->X) * (P2->Y - P0->Y) - (P1->Y - P0->Y) * (P2->X - P0->X) == 0)
-            continue;
-          // The key rounded towards the viewer.
-          const double Nearest = std::max({P0->D, P1->D, P2->D});
-          float Key = static_cast<float>(Nearest);
-          if (Key < Nearest)
-            Key = std::nextafter(Key, std::numeric_limits<float>::infinity());
-          Order.push_back({Key, T});
+      for (int B = 0; B + 1 < ColumnCount; ++B) {
+        const std::size_t First = (Patch * RowCount + A) * ColumnCount + B;
+        const TPlanePoint* P[4];
+        CellCorners(First, P);
+        unsigned Mask = 0;
+        for (unsigned Half = 0; Half < 2; ++Half) {
+          const TPlanePoint &P0 = *P[0], &P1 = *P[Half + 1], &P2 = *P[Half + 2];
+          if ((P1.X - P0.X) * (P2.Y - P0.Y) - (P1.Y - P0.Y) * (P2.X - P0.X) != 0)
+            Mask |= 1u << Half;
         }
+        if (Mask == 0)
+          continue;
+        const TBox Box = BoxOf(P, Mask);
+        if (Box.Right < BinX0 || Box.Left > X1 || Box.Bottom < BinY0 || Box.Top > Y1)
+          continue;
+        // The key rounded towards the viewer.
+        double Nearest = P[0]->D;
+        for (int K = 1; K < 4; ++K)
+          if (Counts(K, Mask))
+            Nearest = std::max(Nearest, P[K]->D);
+        float Key = static_cast<float>(Nearest);
+        if (Key < Nearest)
+          Key = std::nextafter(Key, std::numeric_limits<float>::infinity());
+        Order.push_back({Key, static_cast<std::uint32_t>(4 * First + Mask)});
+      }
   // Nearest first; the sort's second buffer is then the bins' space, as
   // every triangle listed lies in one bin at least.
   BinEntries.resize(std::max(BinEntries.size(), Order.size()));
@@ -233,9 +259,9 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   // triangle's box meets.
   const auto EachBin = [&](std::size_t Run, const auto& Visit) {
     for (std::size_t K = Order.size() * Run / Runs; K < Order.size() * (Run + 1) / Runs; ++K) {
-      const TPlanePoint *P0, *P1, *P2;
-      Triangle(Order[K].Triangle, P0, P1, P2);
-      const TBins Box = BinsOf(*P0, *P1, *P2);
+      const TPlanePoint* P[4];
+      CellCorners(Order[K].Cell >> 2, P);
+      const TBins Box = BinsOf(BoxOf(P, Order[K].Cell & 3));
       for (std::int32_t R = Box.R0; R <= Box.R1; ++R)
         for (std::int32_t C = Box.C0; C <= Box.C1; ++C)
           Visit(static_cast<std::size_t>(R) * BinColumns + C, K);
@@ -287,10 +313,10 @@ void TSurfaceMesh::SortNearestFirst(TBinEntry* Spare) {
   // After an even number of rounds the sorted list is in Order again.
 }
 
-bool TSurfaceMesh::HideBy(std::uint32_t T, const TPlanePoint& From, const TPlanePoint& To,
+bool TSurfaceMesh::HideBy(const TPlanePoint& Q0, const TPlanePoint& Q1, const TPlanePoint& Q2,
+                          const TPlanePoint& From, const TPlanePoint& To,
                           std::vector<TSpan>& Hidden) const {
-  const TPlanePoint *P0, *P1, *P2;
-  Triangle(T, P0, P1, P2);
+  const TPlanePoint *P0 = &Q0, *P1 = &Q1, *P2 = &Q2;
   // A quick rejection: beside the segment.
   if (std::min({P0->X, P1->X, P2->X}) >= std::max(From.X, To.X) ||
       std::max({P0->X, P1->X, P2->X}) <= std::min(From.X, To.X) ||
@@ -356,8 +382,8 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
   std::vector<TSpan>& Hidden = Work.Hidden;
   std::vector<std::uint32_t>& Stamps = Work.Stamps;
   Hidden.clear();
-  if (Stamps.size() != 2 * Points.size())
-    Stamps.assign(2 * Points.size(), Work.Query);
+  if (Stamps.size() != Points.size())
+    Stamps.assign(Points.size(), Work.Query);
   const std::uint32_t Query = ++Work.Query;
   if (Query == 0) {
     std::fill(Stamps.begin(), Stamps.end(), 0);
@@ -365,6 +391,7 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
     return VisibleSpans(From, To, Near, Visible, Work);
   }
   const double Top = std::min(From.Y, To.Y), Bottom = std::max(From.Y, To.Y);
+  const TBox SegmentBox{std::min(From.X, To.X), std::max(From.X, To.X), Top, Bottom};
   const auto Clamp = [](double Value, int Count) {
     return static_cast<int>(std::clamp(std::floor(Value), 0.0, static_cast<double>(Count - 1)));
   };
@@ -398,26 +425,37 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
     const int LastColumn = Clamp((Right - BinX0) / BinSize, BinColumns);
     for (int Column = FirstColumn; Column <= LastColumn && !Whole; ++Column) {
       const std::size_t Bin = static_cast<std::size_t>(Row) * BinColumns + Column;
-      for (std::uint32_t K = BinStart[Bin]; K < BinStart[Bin + 1]; ++K) {
+      for (std::uint32_t K = BinStart[Bin]; K < BinStart[Bin + 1] && !Whole; ++K) {
         const TBinEntry Entry = BinEntries[K];
-        // This triangle and all after it lie wholly behind the segment.
+        // This cell and all after it lie wholly behind the segment.
         if (Entry.Nearest <= Behind)
           break;
-        if (Stamps[Entry.Triangle] == Query)
+        const std::size_t First = Entry.Cell >> 2;
+        if (Stamps[First] == Query)
           continue;
-        Stamps[Entry.Triangle] = Query;
-        if (Near != nullptr && IsNear(Entry.Triangle, NearBase))
+        Stamps[First] = Query;
+        if (Near != nullptr && IsNear(First, NearBase))
           continue;
-        // Once the hidden parts cover the segment, the rest cannot matter.
-        if (!HideBy(Entry.Triangle, From, To, Hidden))
+        const TPlanePoint* P[4];
+        CellCorners(First, P);
+        // A quick rejection: the cell beside the segment.
+        const TBox Box = BoxOf(P, 3);
+        if (Box.Left >= SegmentBox.Right || Box.Right <= SegmentBox.Left ||
+            Box.Top >= SegmentBox.Bottom || Box.Bottom <= SegmentBox.Top)
           continue;
-        if (Slack == 0)
-          Slack = 1e-9 / std::max(std::hypot(To.X - From.X, To.Y - From.Y), 1e-9);
-        HiddenLength += Hidden.back().To - Hidden.back().From + Slack;
-        Place(Hidden);
-        if (HiddenLength >= 1 && Covers(Hidden, Slack)) {
-          Whole = true;
-          break;
+        for (unsigned Half = 0; Half < 2; ++Half) {
+          if ((Entry.Cell >> Half & 1) == 0 ||
+              !HideBy(*P[0], *P[Half + 1], *P[Half + 2], From, To, Hidden))
+            continue;
+          if (Slack == 0)
+            Slack = 1e-9 / std::max(std::hypot(To.X - From.X, To.Y - From.Y), 1e-9);
+          HiddenLength += Hidden.back().To - Hidden.back().From + Slack;
+          Place(Hidden);
+          // Once the hidden parts cover the segment, the rest cannot matter.
+          if (HiddenLength >= 1 && Covers(Hidden, Slack)) {
+            Whole = true;
+            break;
+          }
         }
       }
     }

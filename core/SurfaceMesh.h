@@ -64,8 +64,8 @@ struct TGridLine {
 // A caller's working state for queries of a mesh, which the queries
 // themselves leave unchanged.
 struct TMeshQuery {
-  // The query that last met each triangle, so that one met in several
-  // bins is clipped once.
+  // The query that last met each cell, so that one met in several bins is
+  // clipped once.
   std::vector<std::uint32_t> Stamps;
   std::uint32_t Query = 0;
   std::vector<TSpan> Hidden;
@@ -138,15 +138,17 @@ private:
   double DepthTolerance = 0;
 
   // Bins of BinSize x BinSize pixels over the raster and a margin (the size
-  // follows the triangles' size, see SortIntoBins); each
-  // holds the triangles whose bounding boxes meet it (BinStart[k] ...
-  // BinStart[k + 1] in BinEntries), nearest first by their nearest corner,
-  // so that a query stops at the first triangle wholly behind its segment.
-  // A triangle is named by twice the index of its first corner in Points,
-  // plus its half of the cell.
+  // follows the cells' size, see SortIntoBins); each holds the cells whose
+  // bounding boxes meet it (BinStart[k] ... BinStart[k + 1] in
+  // BinEntries), nearest first by their nearest corner, so that a query
+  // stops at the first cell wholly behind its segment. A cell, not each of
+  // its triangles, is listed: the two share their box and three corners,
+  // so one entry is read, met and rejected for both. It is named by four
+  // times the index of its first corner in Points, plus a bit for each of
+  // its triangles that covers some area.
   struct TBinEntry {
     float Nearest; // rounded towards the viewer
-    std::uint32_t Triangle;
+    std::uint32_t Cell;
   };
   double BinSize = 4;
   double BinX0 = 0, BinY0 = 0;
@@ -158,25 +160,27 @@ private:
   std::vector<std::vector<std::uint32_t>> RunCounts; // SortIntoBins' counts for each thread
   // Sorts Order nearest first, with room for as many entries at Spare.
   void SortNearestFirst(TBinEntry* Spare);
-  void Triangle(std::uint32_t T, const TPlanePoint*& P0, const TPlanePoint*& P1,
-                const TPlanePoint*& P2) const {
-    const std::size_t First = T >> 1;
+  // The corners of the cell whose first corner is First in Points, in the
+  // order (A, B), (A + 1, B), (A + 1, B + 1), (A, B + 1): triangle h of the
+  // cell is corners 0, h + 1, h + 2.
+  void CellCorners(std::size_t First, const TPlanePoint* P[4]) const {
     const std::size_t Next = static_cast<std::size_t>(ColumnCount);
-    P0 = &Points[First];
-    P1 = &Points[(T & 1) != 0 ? First + Next + 1 : First + Next];
-    P2 = &Points[(T & 1) != 0 ? First + 1 : First + Next + 1];
+    P[0] = &Points[First];
+    P[1] = &Points[First + Next];
+    P[2] = &Points[First + Next + 1];
+    P[3] = &Points[First + 1];
   }
-  // Whether triangle T lies in the cell whose first corner is Base in
-  // Points, or in one of its neighbours. (Indices that would wrap to
-  // another row or patch name grid points of the last row or column,
-  // which begin no triangle.)
-  bool IsNear(std::uint32_t T, std::ptrdiff_t Base) const {
-    const std::ptrdiff_t D = static_cast<std::ptrdiff_t>(T >> 1) - Base;
+  // Whether the cell whose first corner is First is the one whose first
+  // corner is Base in Points, or one of its neighbours. (Indices that would
+  // wrap to another row or patch name grid points of the last row or
+  // column, which begin no cell.)
+  bool IsNear(std::size_t First, std::ptrdiff_t Base) const {
+    const std::ptrdiff_t D = static_cast<std::ptrdiff_t>(First) - Base;
     return std::abs(D) <= 1 || std::abs(D - ColumnCount) <= 1 || std::abs(D + ColumnCount) <= 1;
   }
   void SortIntoBins(int Width, int Height);
-  // Adds the part of From -> To that triangle T hides to Hidden; true if
-  // it hides any.
-  bool HideBy(std::uint32_t T, const TPlanePoint& From, const TPlanePoint& To,
-              std::vector<TSpan>& Hidden) const;
+  // Adds the part of From -> To that triangle P0 P1 P2 hides to Hidden;
+  // true if it hides any.
+  bool HideBy(const TPlanePoint& P0, const TPlanePoint& P1, const TPlanePoint& P2,
+              const TPlanePoint& From, const TPlanePoint& To, std::vector<TSpan>& Hidden) const;
 };
