@@ -51,28 +51,19 @@ inline bool Positive(double A, double B, double& Low, double& High) {
   return Low < High;
 }
 
-// The corners of a cell's triangles that cover some area (Mask: bit h for
-// triangle h, which is corners 0, h + 1, h + 2): corner 1 belongs to
-// triangle 0 alone, corner 3 to triangle 1 alone.
-bool Counts(int Corner, unsigned Mask) {
-  return (Corner != 1 || (Mask & 1) != 0) && (Corner != 3 || (Mask & 2) != 0);
-}
-
 struct TBox {
   double Left, Right, Top, Bottom;
 };
 
-TBox BoxOf(const TPlanePoint* const P[4], unsigned Mask) {
-  TBox Box{P[0]->X, P[0]->X, P[0]->Y, P[0]->Y};
-  for (int K = 1; K < 4; ++K) {
-    if (!Counts(K, Mask))
-      continue;
-    Box.Left = std::min(Box.Left, P[K]->X);
-    Box.Right = std::max(Box.Right, P[K]->X);
-    Box.Top = std::min(Box.Top, P[K]->Y);
-    Box.Bottom = std::max(Box.Bottom, P[K]->Y);
-  }
-  return Box;
+// The box of the cell's triangles that cover some area (Mask: bit h for
+// triangle h, which is corners 0, h + 1, h + 2). Corner 1 belongs to
+// triangle 0 alone, corner 3 to triangle 1 alone; one left out is
+// replaced by a corner the box holds anyway.
+inline TBox BoxOf(const TPlanePoint* const P[4], unsigned Mask) {
+  const TPlanePoint& P1 = *P[(Mask & 1) != 0 ? 1 : 0];
+  const TPlanePoint& P3 = *P[(Mask & 2) != 0 ? 3 : 2];
+  return {std::min({P[0]->X, P1.X, P[2]->X, P3.X}), std::max({P[0]->X, P1.X, P[2]->X, P3.X}),
+          std::min({P[0]->Y, P1.Y, P[2]->Y, P3.Y}), std::max({P[0]->Y, P1.Y, P[2]->Y, P3.Y})};
 }
 
 } // namespace
@@ -215,6 +206,9 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
                  Index(Box.Top, BinY0, BinRows), Index(Box.Bottom, BinY0, BinRows)};
   };
   Order.clear();
+  Order.reserve(Patches * (RowCount - 1) * (ColumnCount - 1));
+  // The entries the bins will hold, so that their space is taken once.
+  std::size_t Entries = 0;
   for (std::size_t Patch = 0; Patch < Patches; ++Patch)
     for (int A = 0; A + 1 < RowCount; ++A)
       for (int B = 0; B + 1 < ColumnCount; ++B) {
@@ -233,18 +227,21 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
         if (Box.Right < BinX0 || Box.Left > X1 || Box.Bottom < BinY0 || Box.Top > Y1)
           continue;
         // The key rounded towards the viewer.
-        double Nearest = P[0]->D;
-        for (int K = 1; K < 4; ++K)
-          if (Counts(K, Mask))
-            Nearest = std::max(Nearest, P[K]->D);
+        const double Nearest = std::max({P[0]->D, P[(Mask & 1) != 0 ? 1 : 0]->D, P[2]->D,
+                                         P[(Mask & 2) != 0 ? 3 : 2]->D});
         float Key = static_cast<float>(Nearest);
         if (Key < Nearest)
           Key = std::nextafter(Key, std::numeric_limits<float>::infinity());
         Order.push_back({Key, static_cast<std::uint32_t>(4 * First + Mask)});
+        const TBins Bins = BinsOf(Box);
+        Entries += static_cast<std::size_t>(Bins.C1 - Bins.C0 + 1) * (Bins.R1 - Bins.R0 + 1);
       }
+  // (The bins' starts are 32-bit.)
+  if (Entries > std::numeric_limits<std::uint32_t>::max())
+    throw std::length_error("too many patches for one picture");
   // Nearest first; the sort's second buffer is then the bins' space, as
-  // every triangle listed lies in one bin at least.
-  BinEntries.resize(std::max(BinEntries.size(), Order.size()));
+  // every cell listed lies in one bin at least.
+  BinEntries.resize(Entries);
   SortNearestFirst(BinEntries.data());
 
   // Runs of the sorted list, one a thread, each counted into bins of its
@@ -281,7 +278,6 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
       Total += std::exchange(RunCounts[Run][Bin], Total);
   }
   BinStart[Bins] = Total;
-  BinEntries.resize(Total);
   Workers.Run(Runs, [&](std::size_t Run, unsigned) {
     std::vector<std::uint32_t>& Next = RunCounts[Run];
     EachBin(Run, [&](std::size_t Bin, std::size_t K) { BinEntries[Next[Bin]++] = Order[K]; });
