@@ -58,6 +58,13 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBi
     return Patch;
   };
 
+  // The columns' plane coordinates, looked up rather than divided out for
+  // every sample a triangle's box holds.
+  Work.Columns.resize(static_cast<std::size_t>(W));
+  for (int I = 0; I < W; ++I)
+    Work.Columns[static_cast<std::size_t>(I)] = Plane(I);
+  const std::vector<double>& Columns = Work.Columns;
+
   // Each triangle goes to the bands its rows of samples meet, in the
   // order of the triangles, so that within a band the nearer of two
   // samples at one depth is still the earlier triangle's.
@@ -115,7 +122,7 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBi
         const double Y = Plane(J);
         const double Row0 = Ay[0] * Y + C[0], Row1 = Ay[1] * Y + C[1], Row2 = Ay[2] * Y + C[2];
         for (int I = I0; I <= I1; ++I) {
-          const double X = Plane(I);
+          const double X = Columns[static_cast<std::size_t>(I)];
           const double L0 = Ax[0] * X + Row0, L1 = Ax[1] * X + Row1, L2 = Ax[2] * X + Row2;
           if (L0 < 0 || L1 < 0 || L2 < 0)
             continue;
@@ -131,18 +138,32 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBi
       }
     }
 
+    // The normals of a run of samples of one patch at once.
+    constexpr int Run = 8;
+    double Cosines[Run];
     for (int J = Top; J <= Bottom; ++J) {
       std::uint8_t* Row = Target.ScanLine(J);
-      for (int I = 0; I < W; ++I) {
-        const std::size_t K = static_cast<std::size_t>(J) * W + I;
-        if (Work.Patch[K] == Uncovered)
+      const std::size_t RowStart = static_cast<std::size_t>(J) * W;
+      for (int I = 0; I < W;) {
+        const std::size_t K = RowStart + I;
+        if (Work.Patch[K] == Uncovered) {
+          ++I;
           continue;
-        const TPatch& Patch = Patches[Work.Patch[K] & ~BackSide];
-        const double Cosine = std::fabs(FacingCosine(Patch, Work.U[K], Work.V[K], Mesh.Toward()));
-        const TRgb8 C = ShadeOf((Work.Patch[K] & BackSide) == 0, Cosine);
-        Row[3 * I] = C.B;
-        Row[3 * I + 1] = C.G;
-        Row[3 * I + 2] = C.R;
+        }
+        const std::uint32_t Patch = Work.Patch[K] & ~BackSide;
+        int End = I + 1;
+        while (End < W && End - I < Run && Work.Patch[RowStart + End] != Uncovered &&
+               (Work.Patch[RowStart + End] & ~BackSide) == Patch)
+          ++End;
+        FacingCosines(Patches[Patch], &Work.U[K], &Work.V[K], static_cast<std::size_t>(End - I),
+                      Mesh.Toward(), Cosines);
+        for (int N = 0; I < End; ++I, ++N) {
+          const TRgb8 C =
+              ShadeOf((Work.Patch[RowStart + I] & BackSide) == 0, std::fabs(Cosines[N]));
+          Row[3 * I] = C.B;
+          Row[3 * I + 1] = C.G;
+          Row[3 * I + 2] = C.R;
+        }
       }
     }
   });

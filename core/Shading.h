@@ -30,6 +30,7 @@ struct TShadingBuffers {
   std::vector<float> Depth;
   std::vector<std::uint32_t> Patch; // the top bit: the back side is seen
   std::vector<float> U, V;
+  std::vector<double> Columns; // each column's plane coordinate
   std::vector<std::vector<std::uint32_t>> Bands;
 };
 

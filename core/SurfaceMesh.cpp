@@ -1,5 +1,6 @@
 #include "SurfaceMesh.h"
 
+#include "Bezier.h"
 #include "FloatError.h"
 #include "PatchGrid.h"
 #include "SurfacePicture.h"
@@ -78,6 +79,62 @@ double FacingCosine(const TPatch& Patch, double U, double V, const TPoint3D& Tow
       return *Value;
   }
   return 0;
+}
+
+void FacingCosines(const TPatch& Patch, const float* U, const float* V, std::size_t Count,
+                   const TPoint3D& Toward, double* Cosines) {
+  if (!Patch.PlainBicubic()) {
+    for (std::size_t N = 0; N < Count; ++N)
+      Cosines[N] = FacingCosine(Patch, U[N], V[N], Toward);
+    return;
+  }
+  // The steps of FacingCosine's first try (PatchTangents of the bicubic
+  // patch, then Cosine) on four points in the lanes of vectors: each lane
+  // takes the scalar steps in their order, so its value is the same. A lane
+  // whose normal vanishes takes FacingCosine's way from there.
+  using TLanes = double __attribute__((vector_size(2 * sizeof(double))));
+  constexpr std::size_t Lanes = 2;
+  for (std::size_t Base = 0; Base < Count; Base += Lanes) {
+    const std::size_t Used = std::min(Lanes, Count - Base);
+    TLanes Tu, Tv;
+    for (std::size_t N = 0; N < Lanes; ++N) {
+      const std::size_t K = Base + std::min(N, Used - 1);
+      const double Un = U[K], Vn = V[K];
+      Tu[N] = Un + (Un < 0.5 ? 0.0 : -0.0);
+      Tv[N] = Vn + (Vn < 0.5 ? 0.0 : -0.0);
+    }
+    // Bernstein and BernsteinSlope, as written there.
+    const auto Basis = [](TLanes T, TLanes B[4], TLanes D[4]) {
+      const TLanes S = 1 - T;
+      B[0] = S * S * S;
+      B[1] = 3 * T * S * S;
+      B[2] = 3 * T * T * S;
+      B[3] = T * T * T;
+      D[0] = -3 * S * S;
+      D[1] = 3 * S * S - 6 * T * S;
+      D[2] = 6 * T * S - 3 * T * T;
+      D[3] = 3 * T * T;
+    };
+    TLanes Bu[4], Du[4], Bv[4], Dv[4];
+    Basis(Tu, Bu, Du);
+    Basis(Tv, Bv, Dv);
+    TLanes Ux{}, Uy{}, Uz{}, Vx{}, Vy{}, Vz{};
+    for (int I = 0; I < 4; ++I)
+      for (int J = 0; J < 4; ++J) {
+        const TPoint3D& C = Patch.Points[static_cast<std::size_t>(I * 4 + J)];
+        const TLanes A = Du[I] * Bv[J], B = Bu[I] * Dv[J];
+        Ux = Ux + A * C.x;
+        Uy = Uy + A * C.y;
+        Uz = Uz + A * C.z;
+        Vx = Vx + B * C.x;
+        Vy = Vy + B * C.y;
+        Vz = Vz + B * C.z;
+      }
+    for (std::size_t N = 0; N < Used; ++N) {
+      const auto Value = Cosine({Ux[N], Uy[N], Uz[N]}, {Vx[N], Vy[N], Vz[N]}, Toward);
+      Cosines[Base + N] = Value ? *Value : FacingCosine(Patch, U[Base + N], V[Base + N], Toward);
+    }
+  }
 }
 
 TPlanePoint TSurfaceMesh::Plane(const TView3D& View, const TPoint3D& P) const {
@@ -227,8 +284,8 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
         if (Box.Right < BinX0 || Box.Left > X1 || Box.Bottom < BinY0 || Box.Top > Y1)
           continue;
         // The key rounded towards the viewer.
-        const double Nearest = std::max({P[0]->D, P[(Mask & 1) != 0 ? 1 : 0]->D, P[2]->D,
-                                         P[(Mask & 2) != 0 ? 3 : 2]->D});
+        const double Nearest = std::max(
+            {P[0]->D, P[(Mask & 1) != 0 ? 1 : 0]->D, P[2]->D, P[(Mask & 2) != 0 ? 3 : 2]->D});
         float Key = static_cast<float>(Nearest);
         if (Key < Nearest)
           Key = std::nextafter(Key, std::numeric_limits<float>::infinity());

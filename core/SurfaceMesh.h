@@ -30,6 +30,13 @@ class TView3D;
 // patch; 0 if there is none.
 double FacingCosine(const TPatch& Patch, double U, double V, const TPoint3D& Toward);
 
+// FacingCosine at Count parameter pairs of one patch, into Cosines: the
+// same values, bit for bit. Several points at once keep the processor's
+// arithmetic units busy, where one point at a time waits on its chains of
+// sums (the lit surface asks this for every pixel).
+void FacingCosines(const TPatch& Patch, const float* U, const float* V, std::size_t Count,
+                   const TPoint3D& Toward, double* Cosines);
+
 // A point in the picture plane, in unrounded pixels (x right, y down, the
 // pixel of a point is its rounded position), with its depth: how far it
 // lies towards the viewer, in pixels.
