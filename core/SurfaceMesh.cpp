@@ -52,6 +52,13 @@ inline bool Positive(double A, double B, double& Low, double& High) {
   return Low < High;
 }
 
+// floor(Value) clamped to [0, Last]: within it, the conversion's
+// truncation is the floor, and below it both end at 0. (floor is a call
+// into the maths library on the base x86-64 instruction set.)
+inline int ClampedFloor(double Value, int Last) {
+  return static_cast<int>(std::clamp(Value, 0.0, static_cast<double>(Last)));
+}
+
 struct TBox {
   double Left, Right, Top, Bottom;
 };
@@ -60,11 +67,13 @@ struct TBox {
 // triangle h, which is corners 0, h + 1, h + 2). Corner 1 belongs to
 // triangle 0 alone, corner 3 to triangle 1 alone; one left out is
 // replaced by a corner the box holds anyway.
-inline TBox BoxOf(const TPlanePoint* const P[4], unsigned Mask) {
+[[gnu::always_inline]] inline TBox BoxOf(const TPlanePoint* const P[4], unsigned Mask) {
   const TPlanePoint& P1 = *P[(Mask & 1) != 0 ? 1 : 0];
   const TPlanePoint& P3 = *P[(Mask & 2) != 0 ? 3 : 2];
-  return {std::min({P[0]->X, P1.X, P[2]->X, P3.X}), std::max({P[0]->X, P1.X, P[2]->X, P3.X}),
-          std::min({P[0]->Y, P1.Y, P[2]->Y, P3.Y}), std::max({P[0]->Y, P1.Y, P[2]->Y, P3.Y})};
+  return {std::min(std::min(P[0]->X, P1.X), std::min(P[2]->X, P3.X)),
+          std::max(std::max(P[0]->X, P1.X), std::max(P[2]->X, P3.X)),
+          std::min(std::min(P[0]->Y, P1.Y), std::min(P[2]->Y, P3.Y)),
+          std::max(std::max(P[0]->Y, P1.Y), std::max(P[2]->Y, P3.Y))};
 }
 
 } // namespace
@@ -256,8 +265,7 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   };
   const auto BinsOf = [this](const TBox& Box) {
     const auto Index = [this](double Value, double Origin, int Count) {
-      return static_cast<std::int32_t>(
-          std::clamp(std::floor((Value - Origin) / BinSize), 0.0, static_cast<double>(Count - 1)));
+      return static_cast<std::int32_t>(ClampedFloor((Value - Origin) / BinSize, Count - 1));
     };
     return TBins{Index(Box.Left, BinX0, BinColumns), Index(Box.Right, BinX0, BinColumns),
                  Index(Box.Top, BinY0, BinRows), Index(Box.Bottom, BinY0, BinRows)};
@@ -445,9 +453,7 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
   }
   const double Top = std::min(From.Y, To.Y), Bottom = std::max(From.Y, To.Y);
   const TBox SegmentBox{std::min(From.X, To.X), std::max(From.X, To.X), Top, Bottom};
-  const auto Clamp = [](double Value, int Count) {
-    return static_cast<int>(std::clamp(std::floor(Value), 0.0, static_cast<double>(Count - 1)));
-  };
+  const auto Clamp = [](double Value, int Count) { return ClampedFloor(Value, Count - 1); };
   const int FirstRow = Clamp((Top - BinY0) / BinSize, BinRows);
   const int LastRow = Clamp((Bottom - BinY0) / BinSize, BinRows);
   const double Behind = std::min(From.D, To.D) + DepthTolerance;
