@@ -5,12 +5,12 @@
 // lit surface has the colour its normal gives; the raster holds exactly the
 // pieces a vector file gets.
 
+#include "SolidPicture.h"
 #include "FloatError.h"
 #include "ImageFile.h"
-#include "SolidPicture.h"
+#include "PictureRecording.h"
 #include "SurfaceMesh.h"
 #include "SurfacePicture.h"
-#include "PictureRecording.h"
 #include "ViewFixture.h"
 
 #include <cmath>
@@ -43,8 +43,8 @@ TPoint3D TowardViewer(double Alfa, double Beta) {
 class SolidPictureTest : public ViewFixture {
 protected:
   // Sets the window and the axonometry, then builds the mesh of Set.
-  TSurfaceMesh& Mesh(std::span<const TPatch> Set, double Alfa, double Beta,
-                     double X1 = -300, double X2 = 300, double Y1 = -200) {
+  TSurfaceMesh& Mesh(std::span<const TPatch> Set, double Alfa, double Beta, double X1 = -300,
+                     double X2 = 300, double Y1 = -200) {
     View.X1 = X1, View.X2 = X2, View.Y1 = Y1;
     View.SetWindow(X1, X2, Y1, WindowTop(X1, X2, Y1, 500, 505));
     View.SetAxonometry(Alfa, Beta);
@@ -77,9 +77,9 @@ bool Inside(const std::vector<TPair>& Corners, TPair P, double Margin) {
     const TPair& A = Corners[K];
     const TPair& B = Corners[(K + 1) % Corners.size()];
     const double Length = std::hypot(B.first - A.first, B.second - A.second);
-    const double Side =
-        ((B.first - A.first) * (P.second - A.second) - (B.second - A.second) * (P.first - A.first)) /
-        Length;
+    const double Side = ((B.first - A.first) * (P.second - A.second) -
+                         (B.second - A.second) * (P.first - A.first)) /
+                        Length;
     if (Sign == 0)
       Sign = Side > 0 ? 1 : -1;
     if (Side * Sign <= Margin)
@@ -155,7 +155,8 @@ TEST_F(SolidPictureTest, ASquareAboveAnotherHidesExactlyItsProjection) {
           for (const TSpan& Span : Visible({0, ConstantU, Fixed}, K)) {
             for (int Step = 0; Step <= 8; ++Step) {
               const double T = Span.From + Step * (Span.To - Span.From) / 8;
-              EXPECT_FALSE(Inside(Upper, At(T), 1e-6)) << Alfa << " " << Distance << " " << Fixed << " " << K;
+              EXPECT_FALSE(Inside(Upper, At(T), 1e-6))
+                  << Alfa << " " << Distance << " " << Fixed << " " << K;
             }
             for (const double Cut : {Span.From, Span.To})
               if (Cut > 0 && Cut < 1) {
@@ -175,15 +176,19 @@ TEST_F(SolidPictureTest, ASquareAboveAnotherHidesExactlyItsProjection) {
 // A cube of six flat faces.
 TPatchSet Cube() {
   const double S = 100;
-  return {FlatPatch({-S, -S, -S}, {-S, S, -S}, {S, -S, -S}), FlatPatch({-S, -S, S}, {S, -S, S}, {-S, S, S}),
-          FlatPatch({-S, -S, -S}, {S, -S, -S}, {-S, -S, S}), FlatPatch({-S, S, -S}, {-S, S, S}, {S, S, -S}),
-          FlatPatch({-S, -S, -S}, {-S, -S, S}, {-S, S, -S}), FlatPatch({S, -S, -S}, {S, S, -S}, {S, -S, S})};
+  return {FlatPatch({-S, -S, -S}, {-S, S, -S}, {S, -S, -S}),
+          FlatPatch({-S, -S, S}, {S, -S, S}, {-S, S, S}),
+          FlatPatch({-S, -S, -S}, {S, -S, -S}, {-S, -S, S}),
+          FlatPatch({-S, S, -S}, {-S, S, S}, {S, S, -S}),
+          FlatPatch({-S, -S, -S}, {-S, -S, S}, {-S, S, -S}),
+          FlatPatch({S, -S, -S}, {S, S, -S}, {S, -S, S})};
 }
 
 TEST_F(SolidPictureTest, OnAClosedConvexBodyACurveShowsWhereItsFaceLooksAtTheViewer) {
   const TPatchSet Set = Cube();
   const TPoint3D Normals[] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
-  for (const auto& [Alfa, Beta] : {std::pair{20.0, 30.0}, std::pair{50.0, 10.0}, std::pair{80.0, 75.0}}) {
+  for (const auto& [Alfa, Beta] :
+       {std::pair{20.0, 30.0}, std::pair{50.0, 10.0}, std::pair{80.0, 75.0}}) {
     Mesh(Set, Alfa, Beta);
     const TPoint3D Toward = TowardViewer(Alfa, Beta);
     EXPECT_NEAR(Built.Toward().x, Toward.x, 1e-12);
@@ -192,11 +197,10 @@ TEST_F(SolidPictureTest, OnAClosedConvexBodyACurveShowsWhereItsFaceLooksAtTheVie
     for (std::size_t Face = 0; Face < Set.size(); ++Face) {
       const TPoint3D& N = Normals[Face];
       const bool Front = N.x * Toward.x + N.y * Toward.y + N.z * Toward.z > 0;
-      const std::vector<TPair> Edges = {
-          {Built.Point(Face, 0, 0).X, Built.Point(Face, 0, 0).Y},
-          {Built.Point(Face, 20, 0).X, Built.Point(Face, 20, 0).Y},
-          {Built.Point(Face, 20, 20).X, Built.Point(Face, 20, 20).Y},
-          {Built.Point(Face, 0, 20).X, Built.Point(Face, 0, 20).Y}};
+      const std::vector<TPair> Edges = {{Built.Point(Face, 0, 0).X, Built.Point(Face, 0, 0).Y},
+                                        {Built.Point(Face, 20, 0).X, Built.Point(Face, 20, 0).Y},
+                                        {Built.Point(Face, 20, 20).X, Built.Point(Face, 20, 20).Y},
+                                        {Built.Point(Face, 0, 20).X, Built.Point(Face, 0, 20).Y}};
       for (const bool ConstantU : {true, false})
         // Curves inside the face; its edges are shared with faces of both kinds.
         for (int Fixed = 1; Fixed < 20; ++Fixed)
@@ -209,12 +213,14 @@ TEST_F(SolidPictureTest, OnAClosedConvexBodyACurveShowsWhereItsFaceLooksAtTheVie
             } else {
               // Hidden, but within half a pixel of the face's edges, which
               // the front faces share.
-              const TPlanePoint& P = ConstantU ? Built.Point(Face, Fixed, K) : Built.Point(Face, K, Fixed);
+              const TPlanePoint& P =
+                  ConstantU ? Built.Point(Face, Fixed, K) : Built.Point(Face, K, Fixed);
               const TPlanePoint& Q =
                   ConstantU ? Built.Point(Face, Fixed, K + 1) : Built.Point(Face, K + 1, Fixed);
               for (const TSpan& Span : Spans)
                 for (const double T : {Span.From, Span.To})
-                  EXPECT_LT(DistanceToEdges(Edges, {P.X + T * (Q.X - P.X), P.Y + T * (Q.Y - P.Y)}), 0.5)
+                  EXPECT_LT(DistanceToEdges(Edges, {P.X + T * (Q.X - P.X), P.Y + T * (Q.Y - P.Y)}),
+                            0.5)
                       << Face << " " << Fixed << " " << K;
             }
           }
@@ -334,6 +340,33 @@ TEST_F(SolidPictureTest, TheLitSurfaceHasTheColourItsNormalGives) {
   EXPECT_LT(ShadeOf(false, 0).R, BackColour.R);
 }
 
+// The lit surface asks for many normals at once; each must be the one a
+// single point gets, to the last bit, whatever the run's length, where the
+// normal vanishes (a pole) and for patches off the bicubic path.
+TEST(FacingCosinesTest, EachIsTheSinglePointsValue) {
+  TPatch Curved = BuiltInPatchSet()[0];
+  TPatch Pole = Curved;
+  for (int J = 0; J < 4; ++J)
+    Pole[0][J] = Pole[0][0]; // the first row collapsed: no normal at u = 0
+  TPatch Rational = Curved;
+  Rational.Weights.assign(16, 1.0);
+  Rational.Weights[5] = 3;
+  TPatch Quadratic;
+  Quadratic.DegreeU = 2;
+  Quadratic.Points.assign(Curved.Points.begin(), Curved.Points.begin() + 12);
+  const std::vector<float> U = {0, 0.5f, 1, 0.25f, 0.4999999f, 0.75f, 1e-7f, 0.999f, 0.3f};
+  const std::vector<float> V = {0.3f, 0, 1, 0.5f, 0.7f, 0.5000001f, 0.1f, 0.6f, 0};
+  const TPoint3D Toward = TowardViewer(20, 30);
+  for (const TPatch* Patch : {&Curved, &Pole, &Rational, &Quadratic})
+    for (std::size_t Count = 1; Count <= U.size(); ++Count) {
+      std::vector<double> Cosines(Count);
+      FacingCosines(*Patch, U.data(), V.data(), Count, Toward, Cosines.data());
+      for (std::size_t K = 0; K < Count; ++K)
+        EXPECT_EQ(Cosines[K], FacingCosine(*Patch, U[K], V[K], Toward))
+            << "point " << K << " of " << Count;
+    }
+}
+
 TEST_F(SolidPictureTest, DegenerateSetsDrawWithoutFault) {
   TPatch Pole = FlatPatch({-100, -100, 0}, {-100, 100, 50}, {100, -100, 0});
   for (int J = 0; J < 4; ++J)
@@ -342,10 +375,12 @@ TEST_F(SolidPictureTest, DegenerateSetsDrawWithoutFault) {
   for (TPoint3D& C : Point.Points)
     C = {10, 20, 30};
   const TPatch EdgeOn = FlatPatch({0, -100, -100}, {0, 100, -100}, {0, -100, 100});
-  const TPatchSet Set = {Pole, Point, EdgeOn, FlatPatch({-100, -100, 0}, {-100, 100, 0}, {100, -100, 0}),
+  const TPatchSet Set = {Pole, Point, EdgeOn,
+                         FlatPatch({-100, -100, 0}, {-100, 100, 0}, {100, -100, 0}),
                          FlatPatch({-100, -100, 0}, {-100, 100, 0}, {100, -100, 0})};
   for (const TPictureStyle Style : {TPictureStyle::Hidden, TPictureStyle::Shaded})
-    for (const auto& [Alfa, Beta] : {std::pair{20.0, 30.0}, std::pair{90.0, 1.0}, std::pair{200.0, 89.0}}) {
+    for (const auto& [Alfa, Beta] :
+         {std::pair{20.0, 30.0}, std::pair{90.0, 1.0}, std::pair{200.0, 89.0}}) {
       View.Done = 0;
       EXPECT_NO_THROW(StartPicture(View, {-300, 300, -200, Alfa, Beta}, Set, {Style, true}));
       EXPECT_EQ(View.Done, 1);
@@ -358,7 +393,8 @@ TEST_F(SolidPictureTest, FaultsAreTheWireframesFaults) {
   Set[0][3][3] = {1e12, 0, 0}; // beyond the pixel range
   for (const TPictureStyle Style : {TPictureStyle::Hidden, TPictureStyle::Shaded}) {
     EXPECT_THROW(StartPicture(View, {}, Set, {Style, true}), EFloatError);
-    EXPECT_THROW(StartPicture(View, {0, 0, 0, 20, 30}, BuiltInPatchSet(), {Style, true}), EFloatError);
+    EXPECT_THROW(StartPicture(View, {0, 0, 0, 20, 30}, BuiltInPatchSet(), {Style, true}),
+                 EFloatError);
   }
 }
 
