@@ -17,8 +17,10 @@ TView3D::TView3D() = default;
 TView3D::~TView3D() = default;
 
 TPatchGrid& TView3D::Grid() {
+  // Not cleared: its tables are filled before they are read, and are sized
+  // for the longest run, most of which a picture never touches.
   if (!PatchGrid)
-    PatchGrid = std::make_unique<TPatchGrid>();
+    PatchGrid = std::make_unique_for_overwrite<TPatchGrid>();
   return *PatchGrid;
 }
 
