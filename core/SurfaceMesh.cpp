@@ -139,9 +139,18 @@ void FacingCosines(const TPatch& Patch, const float* U, const float* V, std::siz
         Vy = Vy + B * C.y;
         Vz = Vz + B * C.z;
       }
+    // Cosine, in the lanes as well.
+    const TLanes SuSu = Ux * Ux + Uy * Uy + Uz * Uz, SvSv = Vx * Vx + Vy * Vy + Vz * Vz;
+    const TLanes Nx = Uy * Vz - Uz * Vy, Ny = Uz * Vx - Ux * Vz, Nz = Ux * Vy - Uy * Vx;
+    const TLanes NN = Nx * Nx + Ny * Ny + Nz * Nz;
+    TLanes Length;
+    for (std::size_t N = 0; N < Lanes; ++N)
+      Length[N] = std::sqrt(NN[N]);
+    const TLanes Value = (Nx * Toward.x + Ny * Toward.y + Nz * Toward.z) / Length;
     for (std::size_t N = 0; N < Used; ++N) {
-      const auto Value = Cosine({Ux[N], Uy[N], Uz[N]}, {Vx[N], Vy[N], Vz[N]}, Toward);
-      Cosines[Base + N] = Value ? *Value : FacingCosine(Patch, U[Base + N], V[Base + N], Toward);
+      const bool Normal = std::min(SuSu[N], SvSv[N]) > 1e-20 * std::max(SuSu[N], SvSv[N]) &&
+                          Length[N] > 0 && std::isfinite(Value[N]);
+      Cosines[Base + N] = Normal ? Value[N] : FacingCosine(Patch, U[Base + N], V[Base + N], Toward);
     }
   }
 }
