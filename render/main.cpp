@@ -11,6 +11,7 @@
 #include "PictureFile.h"
 #include "QuotedText.h"
 #include "View3D.h"
+#include "Workers.h"
 
 #include <cstdio>
 #include <exception>
@@ -21,6 +22,9 @@
 namespace {
 
 int Render(const TRenderOptions& Options) {
+  // The solid styles' helper threads start while the file is read.
+  if (Options.Picture.Style != TPictureStyle::Wire)
+    PictureWorkers();
   TPatchSet Patches;
   try {
     Patches = Options.Net.empty() ? BuiltInPatchSet() : ReadPatchFile(Options.Net);
