@@ -470,9 +470,10 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
   // rounding where two triangles meet, not a visible part. (Wanted only
   // once a part is hidden.)
   double Slack = 0;
+  // (Without a cell, one so far off that no cell is near it.)
   const std::ptrdiff_t NearBase =
       Near == nullptr
-          ? -1
+          ? -4 * static_cast<std::ptrdiff_t>(Points.size()) - 4
           : static_cast<std::ptrdiff_t>((Near->Patch * RowCount + Near->A) * ColumnCount + Near->B);
   bool Whole = false;
   // The hidden parts can cover the segment only once their lengths, with
@@ -498,18 +499,18 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
         // This cell and all after it lie wholly behind the segment.
         if (Entry.Nearest <= Behind)
           break;
+        // Skipped: a cell met before, one near the line, one beside it.
+        // Most are, and unpredictably which way: the tests are combined
+        // into one branch rather than taken one by one.
         const std::size_t First = Entry.Cell >> 2;
-        if (Stamps[First] == Query)
-          continue;
+        const bool Met = Stamps[First] == Query;
         Stamps[First] = Query;
-        if (Near != nullptr && IsNear(First, NearBase))
-          continue;
         const TPlanePoint* P[4];
         CellCorners(First, P);
-        // A quick rejection: the cell beside the segment.
         const TBox Box = BoxOf(P, 3);
-        if (Box.Left >= SegmentBox.Right || Box.Right <= SegmentBox.Left ||
-            Box.Top >= SegmentBox.Bottom || Box.Bottom <= SegmentBox.Top)
+        if (Met | IsNear(First, NearBase) | (Box.Left >= SegmentBox.Right) |
+            (Box.Right <= SegmentBox.Left) | (Box.Top >= SegmentBox.Bottom) |
+            (Box.Bottom <= SegmentBox.Top))
           continue;
         for (unsigned Half = 0; Half < 2; ++Half) {
           if ((Entry.Cell >> Half & 1) == 0 ||
