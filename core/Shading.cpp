@@ -12,6 +12,19 @@ namespace {
 constexpr std::uint32_t Uncovered = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint32_t BackSide = 0x8000'0000u;
 
+// The ceiling and floor of a value within the int range: the conversion's
+// truncation, corrected by one where it went the wrong way. (std::ceil and
+// std::floor are calls into the maths library on the base x86-64
+// instruction set, and each triangle asks four.)
+int CeilOf(double Value) {
+  const int T = static_cast<int>(Value);
+  return Value > T ? T + 1 : T;
+}
+int FloorOf(double Value) {
+  const int T = static_cast<int>(Value);
+  return Value < T ? T - 1 : T;
+}
+
 std::uint8_t Lit(std::uint8_t Full, double Light) {
   return static_cast<std::uint8_t>(Full * Light + 0.5);
 }
@@ -35,27 +48,19 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBi
   const double S = Scale;
   // Sample index k shows the plane coordinate (k + 0.5) / S - 0.5.
   const auto Plane = [S](int K) { return (K + 0.5) / S - 0.5; };
+  // (Clamped first, then rounded: the same as the other way round.)
   const auto First = [S](double Value, int Count) {
-    return static_cast<int>(
-        std::clamp(std::ceil((Value + 0.5) * S - 0.5), 0.0, static_cast<double>(Count)));
+    return CeilOf(std::clamp((Value + 0.5) * S - 0.5, 0.0, static_cast<double>(Count)));
   };
   const auto Last = [S](double Value, int Count) {
-    return static_cast<int>(
-        std::clamp(std::floor((Value + 0.5) * S - 0.5), -1.0, static_cast<double>(Count - 1)));
+    return FloorOf(std::clamp((Value + 0.5) * S - 0.5, -1.0, static_cast<double>(Count - 1)));
   };
-  // A triangle, named as in the mesh's cells: patch, cell and half.
-  const std::size_t PerPatch = static_cast<std::size_t>(Mesh.Rows() - 1) * (Mesh.Columns() - 1);
-  const auto Corners = [&Mesh, PerPatch](std::size_t T, const TPlanePoint* P[3], int Grid[3][2]) {
-    const std::size_t Cell = T >> 1;
-    const std::size_t Patch = Cell / PerPatch;
-    const int A = static_cast<int>(Cell % PerPatch) / (Mesh.Columns() - 1);
-    const int B = static_cast<int>(Cell % PerPatch) % (Mesh.Columns() - 1);
+  const auto Corners = [&Mesh](const TShadedTriangle& T, const TPlanePoint* P[3], int Grid[3][2]) {
     for (int K = 0; K < 3; ++K) {
-      Grid[K][0] = A + TSurfaceMesh::Corners[T & 1][K][0];
-      Grid[K][1] = B + TSurfaceMesh::Corners[T & 1][K][1];
-      P[K] = &Mesh.Point(Patch, Grid[K][0], Grid[K][1]);
+      Grid[K][0] = T.A + TSurfaceMesh::Corners[T.Half][K][0];
+      Grid[K][1] = T.B + TSurfaceMesh::Corners[T.Half][K][1];
+      P[K] = &Mesh.Point(T.Patch, Grid[K][0], Grid[K][1]);
     }
-    return Patch;
   };
 
   // The columns' plane coordinates, looked up rather than divided out for
@@ -74,24 +79,29 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBi
   Work.Bands.resize(static_cast<std::size_t>(Bands));
   for (auto& Band : Work.Bands)
     Band.clear();
-  const std::size_t Triangles = 2 * PerPatch * Mesh.PatchCount();
-  for (std::size_t T = 0; T < Triangles; ++T) {
-    const TPlanePoint* P[3];
-    int Grid[3][2];
-    Corners(T, P, Grid);
-    const int J0 = First(std::min({P[0]->Y, P[1]->Y, P[2]->Y}), H);
-    const int J1 = Last(std::max({P[0]->Y, P[1]->Y, P[2]->Y}), H);
-    for (int Band = J0 / BandRows; J0 <= J1 && Band <= J1 / BandRows; ++Band)
-      Work.Bands[static_cast<std::size_t>(Band)].push_back(static_cast<std::uint32_t>(T));
-  }
+  for (std::size_t Patch = 0; Patch < Mesh.PatchCount(); ++Patch)
+    for (int A = 0; A + 1 < Mesh.Rows(); ++A)
+      for (int B = 0; B + 1 < Mesh.Columns(); ++B)
+        for (int Half = 0; Half < 2; ++Half) {
+          const TShadedTriangle T{static_cast<std::uint32_t>(Patch), static_cast<std::uint16_t>(A),
+                                  static_cast<std::uint16_t>(B), static_cast<std::uint16_t>(Half)};
+          const TPlanePoint* P[3];
+          int Grid[3][2];
+          Corners(T, P, Grid);
+          const int J0 = First(std::min({P[0]->Y, P[1]->Y, P[2]->Y}), H);
+          const int J1 = Last(std::max({P[0]->Y, P[1]->Y, P[2]->Y}), H);
+          for (int Band = J0 / BandRows; J0 <= J1 && Band <= J1 / BandRows; ++Band)
+            Work.Bands[static_cast<std::size_t>(Band)].push_back(T);
+        }
 
   Workers.Run(static_cast<std::size_t>(Bands), [&](std::size_t Band, unsigned) {
     const int Top = static_cast<int>(Band) * BandRows;
     const int Bottom = std::min(H, Top + BandRows) - 1;
-    for (const std::uint32_t T : Work.Bands[Band]) {
+    for (const TShadedTriangle& T : Work.Bands[Band]) {
       const TPlanePoint* P[3];
       int Grid[3][2];
-      const std::size_t Patch = Corners(T, P, Grid);
+      Corners(T, P, Grid);
+      const std::size_t Patch = T.Patch;
       double Us[3], Vs[3];
       for (int K = 0; K < 3; ++K) {
         Us[K] = Mesh.U(Grid[K][0]);

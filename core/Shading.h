@@ -24,6 +24,12 @@ inline constexpr double AmbientLight = 0.4;
 // direction towards the viewer (0 ... 1).
 TRgb8 ShadeOf(bool Front, double Cosine);
 
+// A triangle of the mesh: the patch, the cell (A, B) and its half.
+struct TShadedTriangle {
+  std::uint32_t Patch;
+  std::uint16_t A, B, Half;
+};
+
 // Reusable depth and surface-point buffers, and the triangles that reach
 // each band of rows (the bands are shaded on all threads at once).
 struct TShadingBuffers {
@@ -31,7 +37,7 @@ struct TShadingBuffers {
   std::vector<std::uint32_t> Patch; // the top bit: the back side is seen
   std::vector<float> U, V;
   std::vector<double> Columns; // each column's plane coordinate
-  std::vector<std::vector<std::uint32_t>> Bands;
+  std::vector<std::vector<TShadedTriangle>> Bands;
 };
 
 // Shades Mesh (built for Patches) into Target, which is Scale times the
