@@ -48,7 +48,8 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBi
   const double S = Scale;
   // Sample index k shows the plane coordinate (k + 0.5) / S - 0.5.
   const auto Plane = [S](int K) { return (K + 0.5) / S - 0.5; };
-  // (Clamped first, then rounded: the same as the other way round.)
+  // (Clamped first, then rounded: the same as the other way round, as
+  // the bounds are whole numbers; and then in the int range.)
   const auto First = [S](double Value, int Count) {
     return CeilOf(std::clamp((Value + 0.5) * S - 0.5, 0.0, static_cast<double>(Count)));
   };
@@ -57,8 +58,8 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBi
   };
   const auto Corners = [&Mesh](const TShadedTriangle& T, const TPlanePoint* P[3], int Grid[3][2]) {
     for (int K = 0; K < 3; ++K) {
-      Grid[K][0] = T.A + TSurfaceMesh::Corners[T.Half][K][0];
-      Grid[K][1] = T.B + TSurfaceMesh::Corners[T.Half][K][1];
+      Grid[K][0] = T.A + TSurfaceMesh::Corners[T.Half()][K][0];
+      Grid[K][1] = T.B() + TSurfaceMesh::Corners[T.Half()][K][1];
       P[K] = &Mesh.Point(T.Patch, Grid[K][0], Grid[K][1]);
     }
   };
@@ -84,7 +85,7 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBi
       for (int B = 0; B + 1 < Mesh.Columns(); ++B)
         for (int Half = 0; Half < 2; ++Half) {
           const TShadedTriangle T{static_cast<std::uint32_t>(Patch), static_cast<std::uint16_t>(A),
-                                  static_cast<std::uint16_t>(B), static_cast<std::uint16_t>(Half)};
+                                  static_cast<std::uint16_t>(2 * B + Half)};
           const TPlanePoint* P[3];
           int Grid[3][2];
           Corners(T, P, Grid);

@@ -27,7 +27,10 @@ TRgb8 ShadeOf(bool Front, double Cosine);
 // A triangle of the mesh: the patch, the cell (A, B) and its half.
 struct TShadedTriangle {
   std::uint32_t Patch;
-  std::uint16_t A, B, Half;
+  std::uint16_t A;
+  std::uint16_t BHalf; // 2 B + the half
+  int B() const { return BHalf >> 1; }
+  int Half() const { return BHalf & 1; }
 };
 
 // Reusable depth and surface-point buffers, and the triangles that reach

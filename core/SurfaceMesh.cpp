@@ -63,7 +63,7 @@ struct TBox {
   double Left, Right, Top, Bottom;
 };
 
-// The box of the cell's triangles that cover some area (Mask: bit h for
+// The box of the cell's listed triangles (Mask: bit h for
 // triangle h, which is corners 0, h + 1, h + 2). Corner 1 belongs to
 // triangle 0 alone, corner 3 to triangle 1 alone; one left out is
 // replaced by a corner the box holds anyway.
@@ -98,7 +98,7 @@ void FacingCosines(const TPatch& Patch, const float* U, const float* V, std::siz
     return;
   }
   // The steps of FacingCosine's first try (PatchTangents of the bicubic
-  // patch, then Cosine) on four points in the lanes of vectors: each lane
+  // patch, then Cosine) on two points in the lanes of vectors: each lane
   // takes the scalar steps in their order, so its value is the same. A lane
   // whose normal vanishes takes FacingCosine's way from there.
   using TLanes = double __attribute__((vector_size(2 * sizeof(double))));
@@ -239,12 +239,13 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   BinX0 = BinY0 = -2;
   if (Points.size() > std::numeric_limits<std::uint32_t>::max() / 4)
     throw std::length_error("too many patches for one picture");
-  // Bins about three quarters of a triangle's side: a segment then meets
-  // only the few triangles of each sheet right over it, however many
-  // patches the set has. (Larger bins hold more triangles beside the
-  // segment, each read and rejected; smaller ones repeat each triangle in
-  // more bins, which costs memory to fill and to read: half a side was
-  // no faster, with a fifth more entries.)
+  // Bins about three quarters of a cell's side: a segment then meets only
+  // the few cells of each sheet right over it, however many patches the
+  // set has. (Larger bins hold more cells beside the segment, each read
+  // and rejected; smaller ones repeat each cell in more bins, which costs
+  // memory to fill and to read. From 0.6 to 0.9 of a side the time is the
+  // same; a whole side is slower, though it saves page faults in a fresh
+  // process.)
   double Sides = 0;
   std::size_t Counted = 0;
   for (std::size_t First = 0; First < Points.size(); ++First) {
@@ -289,17 +290,20 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
         const std::size_t First = (Patch * RowCount + A) * ColumnCount + B;
         const TPlanePoint* P[4];
         CellCorners(First, P);
+        // The triangles that cover some area and meet the region: the
+        // cell stands for them alone.
         unsigned Mask = 0;
         for (unsigned Half = 0; Half < 2; ++Half) {
           const TPlanePoint &P0 = *P[0], &P1 = *P[Half + 1], &P2 = *P[Half + 2];
+          if (std::max({P0.X, P1.X, P2.X}) < BinX0 || std::min({P0.X, P1.X, P2.X}) > X1 ||
+              std::max({P0.Y, P1.Y, P2.Y}) < BinY0 || std::min({P0.Y, P1.Y, P2.Y}) > Y1)
+            continue;
           if ((P1.X - P0.X) * (P2.Y - P0.Y) - (P1.Y - P0.Y) * (P2.X - P0.X) != 0)
             Mask |= 1u << Half;
         }
         if (Mask == 0)
           continue;
         const TBox Box = BoxOf(P, Mask);
-        if (Box.Right < BinX0 || Box.Left > X1 || Box.Bottom < BinY0 || Box.Top > Y1)
-          continue;
         // The key rounded towards the viewer.
         const double Nearest = std::max(
             {P[0]->D, P[(Mask & 1) != 0 ? 1 : 0]->D, P[2]->D, P[(Mask & 2) != 0 ? 3 : 2]->D});
@@ -327,7 +331,7 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   const std::size_t Bins = static_cast<std::size_t>(BinColumns) * BinRows;
   RunCounts.resize(Runs);
   // Calls Visit(bin, k) for each entry k of the run and each bin its
-  // triangle's box meets.
+  // cell's box meets.
   const auto EachBin = [&](std::size_t Run, const auto& Visit) {
     for (std::size_t K = Order.size() * Run / Runs; K < Order.size() * (Run + 1) / Runs; ++K) {
       const TPlanePoint* P[4];
@@ -466,6 +470,12 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
   const int FirstRow = Clamp((Top - BinY0) / BinSize, BinRows);
   const int LastRow = Clamp((Bottom - BinY0) / BinSize, BinRows);
   const double Behind = std::min(From.D, To.D) + DepthTolerance;
+  // The largest float not beyond Behind: a depth rounded up to a float
+  // (as the keys are) is at most Behind exactly when it is at most this.
+  double KeyBehind = static_cast<float>(Behind);
+  if (KeyBehind > Behind)
+    KeyBehind =
+        std::nextafter(static_cast<float>(KeyBehind), -std::numeric_limits<float>::infinity());
   // A gap between two hidden parts narrower than a billionth of a pixel is
   // rounding where two triangles meet, not a visible part. (Wanted only
   // once a part is hidden.)
@@ -513,7 +523,10 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
             (Box.Bottom <= SegmentBox.Top))
           continue;
         for (unsigned Half = 0; Half < 2; ++Half) {
+          // A triangle wholly behind the segment, as its own key would
+          // have said, is passed over.
           if ((Entry.Cell >> Half & 1) == 0 ||
+              std::max({P[0]->D, P[Half + 1]->D, P[Half + 2]->D}) <= KeyBehind ||
               !HideBy(*P[0], *P[Half + 1], *P[Half + 2], From, To, Hidden))
             continue;
           if (Slack == 0)

@@ -82,7 +82,7 @@ class TSurfaceMesh {
 public:
   // Evaluates the grid of every patch with the view's window and axonometry
   // already set (the points the picture's curves join, bit for bit),
-  // projects it, and sorts the triangles into bins over the raster.
+  // projects it, and sorts the cells into bins over the raster.
   // Faults as the view's projection raises them.
   void Build(TView3D& View, std::span<const TPatch> Patches);
 
@@ -152,7 +152,8 @@ private:
   // its triangles, is listed: the two share their box and three corners,
   // so one entry is read, met and rejected for both. It is named by four
   // times the index of its first corner in Points, plus a bit for each of
-  // its triangles that covers some area.
+  // its triangles that covers some area and meets the bins' region; its
+  // box and its key are those triangles'.
   struct TBinEntry {
     float Nearest; // rounded towards the viewer
     std::uint32_t Cell;
@@ -162,7 +163,7 @@ private:
   int BinColumns = 0, BinRows = 0;
   std::vector<std::uint32_t> BinStart;
   std::vector<TBinEntry> BinEntries;
-  // SortIntoBins' list of the triangles to place.
+  // SortIntoBins' list of the cells to place.
   std::vector<TBinEntry> Order;
   std::vector<std::vector<std::uint32_t>> RunCounts; // SortIntoBins' counts for each thread
   // Sorts Order nearest first, with room for as many entries at Spare.

@@ -107,25 +107,49 @@ TPoint3D Moved(const TPoint3D& P, const TPoint3D& Toward, double Distance) {
   return {P.x + Distance * Toward.x, P.y + Distance * Toward.y, P.z + Distance * Toward.z};
 }
 
+// A flat triangle with a corner at C00 as a patch whose first row (Column:
+// its first column) is that one point: the cells along it have one
+// triangle of no area.
+TPatch FlatTriangle(TPoint3D C00, TPoint3D C10, TPoint3D C01, bool Column) {
+  TControlNet Net{};
+  for (int I = 0; I < 4; ++I)
+    for (int J = 0; J < 4; ++J) {
+      // s t C01 + s C10 (rows collapse) or s t C10 + t C01 (columns), from C00.
+      const double S = I / 3.0, T = J / 3.0;
+      const double A = Column ? S * T : S, B = Column ? T : S * T;
+      Net[I][J] = {C00.x + A * (C10.x - C00.x) + B * (C01.x - C00.x),
+                   C00.y + A * (C10.y - C00.y) + B * (C01.y - C00.y),
+                   C00.z + A * (C10.z - C00.z) + B * (C01.z - C00.z)};
+    }
+  return PatchOfNet(Net);
+}
+
 TEST_F(SolidPictureTest, ASquareAboveAnotherHidesExactlyItsProjection) {
   // Also with the pair moved towards or away from the viewer, so that all
-  // depths are positive or all negative: the triangles are ordered by
-  // depth, and the order must hold across zero.
-  for (const auto& [Alfa, Beta, Distance] :
-       {std::tuple{20.0, 30.0, 0.0}, std::tuple{65.0, 70.0, 0.0}, std::tuple{20.0, 30.0, -1000.0},
-        std::tuple{65.0, 70.0, 1000.0}}) {
+  // depths are positive or all negative: the cells are ordered by depth,
+  // and the order must hold across zero. And with the upper square cut to
+  // a triangle whose first row or column is a pole, where a cell has one
+  // triangle of area.
+  enum TUpper { Square, RowPole, ColumnPole };
+  for (const auto& [Alfa, Beta, Distance, Shape] :
+       {std::tuple{20.0, 30.0, 0.0, Square}, std::tuple{65.0, 70.0, 0.0, Square},
+        std::tuple{20.0, 30.0, -1000.0, Square}, std::tuple{65.0, 70.0, 1000.0, Square},
+        std::tuple{20.0, 30.0, 0.0, RowPole}, std::tuple{65.0, 70.0, 0.0, ColumnPole}}) {
     const TPoint3D Toward = TowardViewer(Alfa, Beta);
-    const auto Square = [&Toward, Distance = Distance](double Half, double Z) {
-      return FlatPatch(Moved({-Half, -Half, Z}, Toward, Distance),
-                       Moved({-Half, Half, Z}, Toward, Distance),
-                       Moved({Half, -Half, Z}, Toward, Distance));
+    const auto Placed = [&Toward, Distance = Distance](TPoint3D P) {
+      return Moved(P, Toward, Distance);
     };
-    const TPatchSet Set = {Square(150, 0), Square(60, 100)};
+    const TPoint3D C00{-60, -60, 100}, C10{-60, 60, 100}, C01{60, -60, 100}, C11{60, 60, 100};
+    const TPatchSet Set = {
+        FlatPatch(Placed({-150, -150, 0}), Placed({-150, 150, 0}), Placed({150, -150, 0})),
+        Shape == Square ? FlatPatch(Placed(C00), Placed(C10), Placed(C01))
+                        : FlatTriangle(Placed(C00), Placed(C10), Placed(C01), Shape == ColumnPole)};
     Mesh(Set, Alfa, Beta);
     std::vector<TPair> Upper;
-    for (const TPoint3D& C : {TPoint3D{-60, -60, 100}, TPoint3D{-60, 60, 100},
-                              TPoint3D{60, 60, 100}, TPoint3D{60, -60, 100}})
-      Upper.push_back(View.ToPlane(Moved(C, Toward, Distance)));
+    for (const TPoint3D& C : Shape == Square    ? std::vector{C00, C10, C11, C01}
+                             : Shape == RowPole ? std::vector{C00, C10, C11}
+                                                : std::vector{C00, C11, C01})
+      Upper.push_back(View.ToPlane(Placed(C)));
     if (Distance != 0) { // the case meant: every depth of one sign
       bool OneSign = true;
       for (std::size_t Patch = 0; Patch < 2; ++Patch)
@@ -354,7 +378,8 @@ TEST(FacingCosinesTest, EachIsTheSinglePointsValue) {
   TPatch Quadratic;
   Quadratic.DegreeU = 2;
   Quadratic.Points.assign(Curved.Points.begin(), Curved.Points.begin() + 12);
-  const std::vector<float> U = {0, 0.5f, 1, 0.25f, 0.4999999f, 0.75f, 1e-7f, 0.999f, 0.3f};
+  // The pole (u = 0) in the first lane and in the second.
+  const std::vector<float> U = {0, 0.5f, 1, 0, 0.4999999f, 0.75f, 1e-7f, 0.999f, 0.3f};
   const std::vector<float> V = {0.3f, 0, 1, 0.5f, 0.7f, 0.5000001f, 0.1f, 0.6f, 0};
   const TPoint3D Toward = TowardViewer(20, 30);
   for (const TPatch* Patch : {&Curved, &Pole, &Rational, &Quadratic})
