@@ -470,12 +470,6 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
   const int FirstRow = Clamp((Top - BinY0) / BinSize, BinRows);
   const int LastRow = Clamp((Bottom - BinY0) / BinSize, BinRows);
   const double Behind = std::min(From.D, To.D) + DepthTolerance;
-  // The largest float not beyond Behind: a depth rounded up to a float
-  // (as the keys are) is at most Behind exactly when it is at most this.
-  double KeyBehind = static_cast<float>(Behind);
-  if (KeyBehind > Behind)
-    KeyBehind =
-        std::nextafter(static_cast<float>(KeyBehind), -std::numeric_limits<float>::infinity());
   // A gap between two hidden parts narrower than a billionth of a pixel is
   // rounding where two triangles meet, not a visible part. (Wanted only
   // once a part is hidden.)
@@ -518,15 +512,16 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
         const TPlanePoint* P[4];
         CellCorners(First, P);
         const TBox Box = BoxOf(P, 3);
-        if (Met | IsNear(First, NearBase) | (Box.Left >= SegmentBox.Right) |
-            (Box.Right <= SegmentBox.Left) | (Box.Top >= SegmentBox.Bottom) |
-            (Box.Bottom <= SegmentBox.Top))
+        int Skip = Met;
+        Skip |= IsNear(First, NearBase);
+        Skip |= Box.Left >= SegmentBox.Right;
+        Skip |= Box.Right <= SegmentBox.Left;
+        Skip |= Box.Top >= SegmentBox.Bottom;
+        Skip |= Box.Bottom <= SegmentBox.Top;
+        if (Skip != 0)
           continue;
         for (unsigned Half = 0; Half < 2; ++Half) {
-          // A triangle wholly behind the segment, as its own key would
-          // have said, is passed over.
           if ((Entry.Cell >> Half & 1) == 0 ||
-              std::max({P[0]->D, P[Half + 1]->D, P[Half + 2]->D}) <= KeyBehind ||
               !HideBy(*P[0], *P[Half + 1], *P[Half + 2], From, To, Hidden))
             continue;
           if (Slack == 0)

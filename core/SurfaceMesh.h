@@ -184,7 +184,11 @@ private:
   // column, which begin no cell.)
   bool IsNear(std::size_t First, std::ptrdiff_t Base) const {
     const std::ptrdiff_t D = static_cast<std::ptrdiff_t>(First) - Base;
-    return (std::abs(D) <= 1) | (std::abs(D - ColumnCount) <= 1) | (std::abs(D + ColumnCount) <= 1);
+    // (Combined without branches: see VisibleSpans.)
+    int Near = std::abs(D) <= 1;
+    Near |= std::abs(D - ColumnCount) <= 1;
+    Near |= std::abs(D + ColumnCount) <= 1;
+    return Near != 0;
   }
   void SortIntoBins(int Width, int Height);
   // Adds the part of From -> To that triangle P0 P1 P2 hides to Hidden;
