@@ -10,7 +10,9 @@
 // The cubic Bernstein polynomial of index K (0 ... 3) at T. The products
 // are formed left to right as written; the pictures depend on the last bit
 // of these values, so the order is part of the contract.
-inline double Bernstein(int K, double T) {
+// (T may also be a vector of values, one in each lane: each lane then takes
+// the same steps.)
+template <class TValue> inline TValue Bernstein(int K, TValue T) {
   switch (K) {
   case 0: return (1 - T) * (1 - T) * (1 - T);
   case 1: return 3 * T * (1 - T) * (1 - T);
@@ -20,7 +22,7 @@ inline double Bernstein(int K, double T) {
 }
 
 // The derivative of Bernstein(K, T) with respect to T.
-inline double BernsteinSlope(int K, double T) {
+template <class TValue> inline TValue BernsteinSlope(int K, TValue T) {
   switch (K) {
   case 0: return -3 * (1 - T) * (1 - T);
   case 1: return 3 * (1 - T) * (1 - T) - 6 * T * (1 - T);

@@ -112,21 +112,12 @@ void FacingCosines(const TPatch& Patch, const float* U, const float* V, std::siz
       Tu[N] = Un + (Un < 0.5 ? 0.0 : -0.0);
       Tv[N] = Vn + (Vn < 0.5 ? 0.0 : -0.0);
     }
-    // Bernstein and BernsteinSlope, as written there.
-    const auto Basis = [](TLanes T, TLanes B[4], TLanes D[4]) {
-      const TLanes S = 1 - T;
-      B[0] = S * S * S;
-      B[1] = 3 * T * S * S;
-      B[2] = 3 * T * T * S;
-      B[3] = T * T * T;
-      D[0] = -3 * S * S;
-      D[1] = 3 * S * S - 6 * T * S;
-      D[2] = 6 * T * S - 3 * T * T;
-      D[3] = 3 * T * T;
-    };
-    TLanes Bu[4], Du[4], Bv[4], Dv[4];
-    Basis(Tu, Bu, Du);
-    Basis(Tv, Bv, Dv);
+    const TLanes Bu[4] = {Bernstein(0, Tu), Bernstein(1, Tu), Bernstein(2, Tu), Bernstein(3, Tu)};
+    const TLanes Du[4] = {BernsteinSlope(0, Tu), BernsteinSlope(1, Tu), BernsteinSlope(2, Tu),
+                          BernsteinSlope(3, Tu)};
+    const TLanes Bv[4] = {Bernstein(0, Tv), Bernstein(1, Tv), Bernstein(2, Tv), Bernstein(3, Tv)};
+    const TLanes Dv[4] = {BernsteinSlope(0, Tv), BernsteinSlope(1, Tv), BernsteinSlope(2, Tv),
+                          BernsteinSlope(3, Tv)};
     TLanes Ux{}, Uy{}, Uz{}, Vx{}, Vy{}, Vz{};
     for (int I = 0; I < 4; ++I)
       for (int J = 0; J < 4; ++J) {
