@@ -210,16 +210,34 @@ def end_by_closing_the_view(display, program, view=None):
     check(program.returncode == 0, "exit code %d" % program.returncode)
 
 
-def answer_file_dialog(display, title, path):
+def answer_file_dialog(display, title, path, done=None):
     """Types path into the file dialog with that title and presses Return,
     once the dialog has settled (a busy machine may be slow to give its
-    name field the focus)."""
-    dialog = find_window(display, title)
-    run(display, "xdotool", "windowfocus", "--sync", dialog)
-    time.sleep(1)
-    run(display, "xdotool", "type", "--delay", "5", path)
-    time.sleep(0.3)
-    run(display, "xdotool", "key", "Return")
+    name field the focus). With done, waits until done() holds; where it
+    does not while the dialog is still open (keys typed before the field
+    took them are lost on a busy machine), the field is typed afresh, up to
+    three times in all."""
+    for attempt in range(3):
+        dialog = find_window(display, title)
+        run(display, "xdotool", "windowfocus", "--sync", dialog)
+        time.sleep(1)
+        if attempt > 0:
+            run(display, "xdotool", "key", "ctrl+a", "BackSpace")
+        run(display, "xdotool", "type", "--delay", "5", path)
+        time.sleep(0.3)
+        run(display, "xdotool", "key", "Return")
+        if done is None:
+            return
+        try:
+            wait_until(done, timeout=15, message="")
+            return
+        except Failure:
+            still_open = subprocess.run(
+                ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
+                env=dict(os.environ, DISPLAY=display), capture_output=True, text=True).stdout
+            if not still_open.split():
+                break
+    raise Failure("the %r dialog did not take %s" % (title, path))
 
 
 def expect_screen(binary_dir, display, *options, at=VIEW_AT):
@@ -475,8 +493,8 @@ def case_save(binary_dir, display):
         with tempfile.TemporaryDirectory() as folder:
             saved = os.path.join(folder, "saved.ppm")
             run(display, "xdotool", "key", "ctrl+s")
-            answer_file_dialog(display, "Save picture", saved)
-            wait_until(lambda: os.path.exists(saved), timeout=30, message="nothing saved")
+            answer_file_dialog(display, "Save picture", saved,
+                               done=lambda: os.path.exists(saved))
             with open(saved, "rb") as picture:
                 check(read_ppm(picture.read()) == rendered(binary_dir),
                       "the saved picture differs from quillmesh-render's")
