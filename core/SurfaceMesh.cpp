@@ -320,7 +320,12 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   TWorkers& Workers = PictureWorkers();
   const std::size_t Runs = Workers.Threads();
   const std::size_t Bins = static_cast<std::size_t>(BinColumns) * BinRows;
-  RunCounts.resize(Runs);
+  // Each run's counts, then where it is to fill next: the first run's in
+  // BinStart itself (one table fewer for a fresh process to touch).
+  RunCounts.resize(Runs - 1);
+  const auto Counts = [&](std::size_t Run) {
+    return Run == 0 ? BinStart.data() : RunCounts[Run - 1].data();
+  };
   // Calls Visit(bin, k) for each entry k of the run and each bin its
   // cell's box meets.
   const auto EachBin = [&](std::size_t Run, const auto& Visit) {
@@ -334,23 +339,27 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
     }
   };
   Workers.Run(Runs, [&](std::size_t Run, unsigned) {
-    std::vector<std::uint32_t>& Count = RunCounts[Run];
-    Count.assign(Bins, 0);
-    EachBin(Run, [&Count](std::size_t Bin, std::size_t) { ++Count[Bin]; });
+    if (Run > 0)
+      RunCounts[Run - 1].resize(Bins);
+    std::uint32_t* const Count = Counts(Run);
+    std::fill_n(Count, Bins, 0u);
+    EachBin(Run, [Count](std::size_t Bin, std::size_t) { ++Count[Bin]; });
   });
-  // BinStart[k] is where bin k starts; each run's count becomes where its
-  // part of the bin starts.
+  // Each run's count becomes where its part of the bin starts.
   std::uint32_t Total = 0;
-  for (std::size_t Bin = 0; Bin < Bins; ++Bin) {
-    BinStart[Bin] = Total;
+  for (std::size_t Bin = 0; Bin < Bins; ++Bin)
     for (std::size_t Run = 0; Run < Runs; ++Run)
-      Total += std::exchange(RunCounts[Run][Bin], Total);
-  }
-  BinStart[Bins] = Total;
+      Total += std::exchange(Counts(Run)[Bin], Total);
   Workers.Run(Runs, [&](std::size_t Run, unsigned) {
-    std::vector<std::uint32_t>& Next = RunCounts[Run];
+    std::uint32_t* const Next = Counts(Run);
     EachBin(Run, [&](std::size_t Bin, std::size_t K) { BinEntries[Next[Bin]++] = Order[K]; });
   });
+  // The last run's part of each bin now ends where the bin ends, which is
+  // where the next bin starts.
+  const std::uint32_t* const Ends = Counts(Runs - 1);
+  for (std::size_t Bin = Bins; Bin > 0; --Bin)
+    BinStart[Bin] = Ends[Bin - 1];
+  BinStart[0] = 0;
 }
 
 void TSurfaceMesh::SortNearestFirst(TBinEntry* Spare) {
@@ -445,11 +454,11 @@ bool Covers(const std::vector<TSpan>& Hidden, double Slack) {
 void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, const TCell* Near,
                                 std::vector<TSpan>& Visible, TMeshQuery& Work) const {
   std::vector<TSpan>& Hidden = Work.Hidden;
-  std::vector<std::uint32_t>& Stamps = Work.Stamps;
+  std::vector<std::uint16_t>& Stamps = Work.Stamps;
   Hidden.clear();
   if (Stamps.size() != Points.size())
     Stamps.assign(Points.size(), Work.Query);
-  const std::uint32_t Query = ++Work.Query;
+  const std::uint16_t Query = Work.Query = static_cast<std::uint16_t>(Work.Query + 1);
   if (Query == 0) {
     std::fill(Stamps.begin(), Stamps.end(), 0);
     Work.Query = 1;

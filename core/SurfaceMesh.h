@@ -72,9 +72,10 @@ struct TGridLine {
 // themselves leave unchanged.
 struct TMeshQuery {
   // The query that last met each cell, so that one met in several bins is
-  // clipped once.
-  std::vector<std::uint32_t> Stamps;
-  std::uint32_t Query = 0;
+  // clipped once. (16 bits: a fresh process pays for each page it touches,
+  // and clearing them all every 65,535 queries costs next to nothing.)
+  std::vector<std::uint16_t> Stamps;
+  std::uint16_t Query = 0;
   std::vector<TSpan> Hidden;
 };
 
@@ -165,7 +166,7 @@ private:
   std::vector<TBinEntry> BinEntries;
   // SortIntoBins' list of the cells to place.
   std::vector<TBinEntry> Order;
-  std::vector<std::vector<std::uint32_t>> RunCounts; // SortIntoBins' counts for each thread
+  std::vector<std::vector<std::uint32_t>> RunCounts; // SortIntoBins' counts for each thread but the first
   // Sorts Order nearest first, with room for as many entries at Spare.
   void SortNearestFirst(TBinEntry* Spare);
   // The corners of the cell whose first corner is First in Points, in the

@@ -13,13 +13,43 @@
 #include "View3D.h"
 #include "Workers.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#endif
+
 namespace {
+
+// A fresh process pays a page fault for each 4 KB page it first touches,
+// some 10 microseconds on a virtual machine, and a solid picture of a few
+// dozen patches works in 2 to 3 MB: more time in faults than in finding
+// the hidden lines. So the heap is grown once, by 8 MB that the kernel may
+// back with 2 MB pages, and every thread takes its memory from it.
+void TakeHeapInLargePages() {
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+  constexpr std::size_t Large = std::size_t{2} << 20, Heap = std::size_t{8} << 20;
+  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20); // large blocks from the heap too
+  mallopt(M_TRIM_THRESHOLD, 256 << 20); // and the heap kept as it shrinks
+  void* const Block = std::malloc(Heap);
+  if (Block == nullptr)
+    return;
+  const std::uintptr_t Start = reinterpret_cast<std::uintptr_t>(Block);
+  const std::uintptr_t First = (Start + Large - 1) & ~(Large - 1);
+  const std::uintptr_t Length = (Start + Heap - First) & ~(Large - 1);
+  // Only advice: where the kernel has no large pages, nothing changes.
+  madvise(reinterpret_cast<void*>(First), Length, MADV_HUGEPAGE);
+  std::free(Block);
+#endif
+}
 
 int Render(const TRenderOptions& Options) {
   // The solid styles' helper threads start while the file is read.
@@ -78,6 +108,7 @@ int Render(const TRenderOptions& Options) {
 // Every failure ends in a message and exit code 1 (2 for a usage error);
 // nothing escapes main to abort the process.
 int main(int argc, char** argv) {
+  TakeHeapInLargePages();
   try {
     std::string Error;
     const auto Options =

@@ -194,6 +194,21 @@ TEST_F(SolidPictureTest, ASquareAboveAnotherHidesExactlyItsProjection) {
           }
         }
     EXPECT_GT(Cuts, 10) << Alfa << " " << Distance; // the test is not empty
+    // A query whose number wraps round finds the same parts, over marks
+    // of the cells met (one a grid point) left from an earlier round that
+    // bear the number it then takes.
+    for (int K = 0; K < 20; ++K) {
+      Query = TMeshQuery{};
+      const auto Expected = Visible({0, true, 9}, K);
+      Query.Query = 65535;
+      Query.Stamps.assign(2 * 21 * 21, 2);
+      const auto Wrapped = Visible({0, true, 9}, K);
+      ASSERT_EQ(Wrapped.size(), Expected.size()) << K;
+      for (std::size_t S = 0; S < Expected.size(); ++S) {
+        EXPECT_EQ(Wrapped[S].From, Expected[S].From);
+        EXPECT_EQ(Wrapped[S].To, Expected[S].To);
+      }
+    }
   }
 }
 
