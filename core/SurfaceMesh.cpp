@@ -356,6 +356,7 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   });
   // The last run's part of each bin now ends where the bin ends, which is
   // where the next bin starts.
+  // (Backwards: with one run, Ends is BinStart itself.)
   const std::uint32_t* const Ends = Counts(Runs - 1);
   for (std::size_t Bin = Bins; Bin > 0; --Bin)
     BinStart[Bin] = Ends[Bin - 1];
@@ -454,11 +455,11 @@ bool Covers(const std::vector<TSpan>& Hidden, double Slack) {
 void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, const TCell* Near,
                                 std::vector<TSpan>& Visible, TMeshQuery& Work) const {
   std::vector<TSpan>& Hidden = Work.Hidden;
-  std::vector<std::uint16_t>& Stamps = Work.Stamps;
+  std::vector<std::uint32_t>& Stamps = Work.Stamps;
   Hidden.clear();
   if (Stamps.size() != Points.size())
     Stamps.assign(Points.size(), Work.Query);
-  const std::uint16_t Query = Work.Query = static_cast<std::uint16_t>(Work.Query + 1);
+  const std::uint32_t Query = ++Work.Query;
   if (Query == 0) {
     std::fill(Stamps.begin(), Stamps.end(), 0);
     Work.Query = 1;

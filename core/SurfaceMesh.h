@@ -72,10 +72,9 @@ struct TGridLine {
 // themselves leave unchanged.
 struct TMeshQuery {
   // The query that last met each cell, so that one met in several bins is
-  // clipped once. (16 bits: a fresh process pays for each page it touches,
-  // and clearing them all every 65,535 queries costs next to nothing.)
-  std::vector<std::uint16_t> Stamps;
-  std::uint16_t Query = 0;
+  // clipped once.
+  std::vector<std::uint32_t> Stamps;
+  std::uint32_t Query = 0;
   std::vector<TSpan> Hidden;
 };
 

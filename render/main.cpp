@@ -29,16 +29,18 @@
 namespace {
 
 // A fresh process pays a page fault for each 4 KB page it first touches,
-// some 10 microseconds on a virtual machine, and a solid picture of a few
+// some 11 microseconds on a virtual machine, and a solid picture of a few
 // dozen patches works in 2 to 3 MB: more time in faults than in finding
 // the hidden lines. So the heap is grown once, by 8 MB that the kernel may
-// back with 2 MB pages, and every thread takes its memory from it.
+// back with 2 MB pages, and every thread takes its memory from it. (glibc
+// only; the kernel must offer transparent huge pages on request.)
 void TakeHeapInLargePages() {
-#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+#if defined(__GLIBC__) && defined(M_ARENA_MAX) && defined(MADV_HUGEPAGE)
   constexpr std::size_t Large = std::size_t{2} << 20, Heap = std::size_t{8} << 20;
-  mallopt(M_ARENA_MAX, 1);
-  mallopt(M_MMAP_THRESHOLD, 32 << 20); // large blocks from the heap too
-  mallopt(M_TRIM_THRESHOLD, 256 << 20); // and the heap kept as it shrinks
+  if (mallopt(M_ARENA_MAX, 1) == 0 ||
+      mallopt(M_MMAP_THRESHOLD, 32 << 20) == 0 || // large blocks from the heap too
+      mallopt(M_TRIM_THRESHOLD, 256 << 20) == 0)  // and the heap kept as it shrinks
+    return;
   void* const Block = std::malloc(Heap);
   if (Block == nullptr)
     return;
@@ -47,6 +49,9 @@ void TakeHeapInLargePages() {
   const std::uintptr_t Length = (Start + Heap - First) & ~(Large - 1);
   // Only advice: where the kernel has no large pages, nothing changes.
   madvise(reinterpret_cast<void*>(First), Length, MADV_HUGEPAGE);
+  // (The heap's next blocks start at Start again, so up to 2 MB of them
+  // before First lie in small pages: moving them past it measured the
+  // same.)
   std::free(Block);
 #endif
 }
