@@ -355,8 +355,8 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
     EachBin(Run, [&](std::size_t Bin, std::size_t K) { BinEntries[Next[Bin]++] = Order[K]; });
   });
   // The last run's part of each bin now ends where the bin ends, which is
-  // where the next bin starts.
-  // (Backwards: with one run, Ends is BinStart itself.)
+  // where the next bin starts. (Backwards: with one run, Ends is BinStart
+  // itself.)
   const std::uint32_t* const Ends = Counts(Runs - 1);
   for (std::size_t Bin = Bins; Bin > 0; --Bin)
     BinStart[Bin] = Ends[Bin - 1];
