@@ -106,8 +106,14 @@ void TSolidPicture::Outline(TView3D& View) {
             const std::size_t First = Points.size();
             Points.push_back(Ends[0]);
             Points.push_back(Ends[1]);
-            Gather(View,
-                   {First, 1, 2, OutlineColour, false, TGathered::InCell, {}, TCell{Patch, A, B}});
+            Gather(View, {First,
+                          1,
+                          2,
+                          OutlineColour,
+                          false,
+                          TGathered::InCell,
+                          {},
+                          TCellBlock{Patch, A - 1, B - 1, 3, 3}});
           }
         }
       }
@@ -121,7 +127,7 @@ void TSolidPicture::Cut(TJob& Job, TMeshQuery& Query) const {
   for (std::size_t L = Job.FirstLine; L < Job.EndLine; ++L) {
     const TGathered& Line = Lines[L];
     for (std::size_t K = 0; K + 1 < Line.Count; ++K) {
-      const std::optional<TCell> Cell = Line.NearCell(K);
+      const std::optional<TCellBlock> Cell = Line.NearCells(K);
       Surface.VisibleSpans(PointOf(Line, K), PointOf(Line, K + 1), Cell ? &*Cell : nullptr,
                            Job.Spans, Query);
       Job.Ends.push_back(static_cast<std::uint32_t>(Job.Spans.size()));

@@ -59,10 +59,10 @@ private:
     bool Pen;
     enum { Free, AlongGrid, InCell } Near;
     TGridLine Grid;
-    TCell Cell;
-    std::optional<TCell> NearCell(std::size_t K) const {
+    TCellBlock Cell; // the cell and its neighbours
+    std::optional<TCellBlock> NearCells(std::size_t K) const {
       if (Near == AlongGrid)
-        return Grid.CellOf(static_cast<int>(K));
+        return Grid.NearOf(static_cast<int>(K));
       if (Near == InCell)
         return Cell;
       return std::nullopt;

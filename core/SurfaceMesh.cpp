@@ -452,8 +452,9 @@ bool Covers(const std::vector<TSpan>& Hidden, double Slack) {
 
 } // namespace
 
-void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, const TCell* Near,
-                                std::vector<TSpan>& Visible, TMeshQuery& Work) const {
+void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
+                                const TCellBlock* Near, std::vector<TSpan>& Visible,
+                                TMeshQuery& Work) const {
   std::vector<TSpan>& Hidden = Work.Hidden;
   std::vector<std::uint32_t>& Stamps = Work.Stamps;
   Hidden.clear();
@@ -475,11 +476,10 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
   // rounding where two triangles meet, not a visible part. (Wanted only
   // once a part is hidden.)
   double Slack = 0;
-  // (Without a cell, one so far off that no cell is near it.)
+  // (Without a block, an empty one.)
+  const TCellBlock Block = Near != nullptr ? *Near : TCellBlock{0, 0, 0, 0, 0};
   const std::ptrdiff_t NearBase =
-      Near == nullptr
-          ? -4 * static_cast<std::ptrdiff_t>(Points.size()) - 4
-          : static_cast<std::ptrdiff_t>((Near->Patch * RowCount + Near->A) * ColumnCount + Near->B);
+      (static_cast<std::ptrdiff_t>(Block.Patch) * RowCount + Block.A) * ColumnCount + Block.B;
   bool Whole = false;
   // The hidden parts can cover the segment only once their lengths, with
   // a gap of Slack beside each, add up to it.
@@ -514,7 +514,7 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, 
         CellCorners(First, P);
         const TBox Box = BoxOf(P, 3);
         int Skip = Met;
-        Skip |= IsNear(First, NearBase);
+        Skip |= IsNear(First, NearBase, Block.Rows, Block.Columns);
         Skip |= Box.Left >= SegmentBox.Right;
         Skip |= Box.Right <= SegmentBox.Left;
         Skip |= Box.Top >= SegmentBox.Bottom;

@@ -49,23 +49,30 @@ struct TSpan {
   double From, To;
 };
 
-// A grid cell of one patch. A line that lies on the mesh there (a curve's
-// segment, a piece of the outline) is not hidden by the triangles of this
-// cell and of its eight neighbours: only a fold of the mesh within a cell
-// could hide it, and near a fold the chords lie a little off the surface.
-struct TCell {
+// A block of grid cells of one patch: rows A ... A + Rows - 1, columns B
+// ... B + Columns - 1 (up to 3 each). A line that lies on the mesh (a
+// curve's segment, a piece of the outline) is not hidden by the triangles
+// of the cells it borders or lies in, nor of their neighbours along it:
+// only a fold of the mesh within a cell could hide it there, and near a
+// fold the chords lie a little off the surface.
+struct TCellBlock {
   std::size_t Patch;
-  int A, B;
+  int A, B, Rows, Columns;
 };
 
 // A curve of the picture as a line of the mesh: the patch, and the grid row
 // (a curve of constant u) or column (constant v) it runs along. Its
-// segment k borders cell (Fixed, k) or (k, Fixed).
+// segment k borders cells (Fixed - 1, k) and (Fixed, k), or (k, Fixed - 1)
+// and (k, Fixed).
 struct TGridLine {
   std::size_t Patch;
   bool ConstantU;
   int Fixed;
-  TCell CellOf(int K) const { return ConstantU ? TCell{Patch, Fixed, K} : TCell{Patch, K, Fixed}; }
+  // The cells segment K borders, and those before and after them.
+  TCellBlock NearOf(int K) const {
+    return ConstantU ? TCellBlock{Patch, Fixed - 1, K - 1, 2, 3}
+                     : TCellBlock{Patch, K - 1, Fixed - 1, 3, 2};
+  }
 };
 
 // A caller's working state for queries of a mesh, which the queries
@@ -114,11 +121,11 @@ public:
   static constexpr int Corners[2][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {1, 1}, {0, 1}}};
 
   // Appends to Visible, in order, the parts of the segment From -> To that
-  // no triangle hides. Near, if given, names a cell whose triangles and
-  // those of its neighbours in the same patch do not count: for a line on
-  // the mesh, they can hide it only where the mesh folds within a cell,
-  // which is the mesh's own error, not the surface's.
-  void VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, const TCell* Near,
+  // no triangle hides. Near, if given, names cells whose triangles do not
+  // count: for a line on the mesh there, they can hide it only where the
+  // mesh folds within a cell, which is the mesh's own error, not the
+  // surface's.
+  void VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, const TCellBlock* Near,
                     std::vector<TSpan>& Visible, TMeshQuery& Work) const;
 
 private:
@@ -165,7 +172,8 @@ private:
   std::vector<TBinEntry> BinEntries;
   // SortIntoBins' list of the cells to place.
   std::vector<TBinEntry> Order;
-  std::vector<std::vector<std::uint32_t>> RunCounts; // SortIntoBins' counts for each thread but the first
+  // SortIntoBins' counts for each thread but the first.
+  std::vector<std::vector<std::uint32_t>> RunCounts;
   // Sorts Order nearest first, with room for as many entries at Spare.
   void SortNearestFirst(TBinEntry* Spare);
   // The corners of the cell whose first corner is First in Points, in the
@@ -178,16 +186,17 @@ private:
     P[2] = &Points[First + Next + 1];
     P[3] = &Points[First + 1];
   }
-  // Whether the cell whose first corner is First is the one whose first
-  // corner is Base in Points, or one of its neighbours. (Indices that would
-  // wrap to another row or patch name grid points of the last row or
+  // Whether the cell whose first corner is First lies in the block of Rows
+  // x Columns cells whose first corner is Base in Points. (Indices that
+  // would wrap to another row or patch name grid points of the last row or
   // column, which begin no cell.)
-  bool IsNear(std::size_t First, std::ptrdiff_t Base) const {
+  bool IsNear(std::size_t First, std::ptrdiff_t Base, int Rows, int Columns) const {
     const std::ptrdiff_t D = static_cast<std::ptrdiff_t>(First) - Base;
     // (Combined without branches: see VisibleSpans.)
-    int Near = std::abs(D) <= 1;
-    Near |= std::abs(D - ColumnCount) <= 1;
-    Near |= std::abs(D + ColumnCount) <= 1;
+    int Near = 0;
+    for (int Row = 0; Row < 3; ++Row)
+      Near |= (Row < Rows) &
+              (static_cast<std::size_t>(D - Row * ColumnCount) < static_cast<std::size_t>(Columns));
     return Near != 0;
   }
   void SortIntoBins(int Width, int Height);

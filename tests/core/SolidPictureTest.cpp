@@ -63,7 +63,7 @@ protected:
                             : M.Point(Line.Patch, Step, Line.Fixed);
     };
     std::vector<TSpan> Spans;
-    const TCell Cell = Line.CellOf(K);
+    const TCellBlock Cell = Line.NearOf(K);
     M.VisibleSpans(At(K), At(K + 1), &Cell, Spans, Query);
     return Spans;
   }
