@@ -106,14 +106,8 @@ void TSolidPicture::Outline(TView3D& View) {
             const std::size_t First = Points.size();
             Points.push_back(Ends[0]);
             Points.push_back(Ends[1]);
-            Gather(View, {First,
-                          1,
-                          2,
-                          OutlineColour,
-                          false,
-                          TGathered::InCell,
-                          {},
-                          TCellBlock{Patch, A - 1, B - 1, 3, 3}});
+            const TCellBlock Around{Patch, A - 1, B - 1, 3, 3};
+            Gather(View, {First, 1, 2, OutlineColour, false, TGathered::InCell, {}, Around});
           }
         }
       }

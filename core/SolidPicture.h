@@ -59,12 +59,12 @@ private:
     bool Pen;
     enum { Free, AlongGrid, InCell } Near;
     TGridLine Grid;
-    TCellBlock Cell; // the cell and its neighbours
+    TCellBlock Around; // an outline piece's cell and its neighbours
     std::optional<TCellBlock> NearCells(std::size_t K) const {
       if (Near == AlongGrid)
         return Grid.NearOf(static_cast<int>(K));
       if (Near == InCell)
-        return Cell;
+        return Around;
       return std::nullopt;
     }
   };

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <map>
+#include <numbers>
 #include <set>
 #include <utility>
 
@@ -20,6 +22,13 @@ inline TRgb PixelAt(const TBitmap& Raster, int X, int Y) {
   return {P[2], P[1], P[0]};
 }
 inline TRgb PixelAt(const TView3D& View, int X, int Y) { return PixelAt(View.Bitmap, X, Y); }
+
+// The direction towards the viewer for a horizontal angle in the first
+// quadrant, from the angles alone.
+inline TPoint3D TowardViewer(double Alfa, double Beta) {
+  const double A = Alfa * std::numbers::pi / 180, B = Beta * std::numbers::pi / 180;
+  return {std::cos(A) * std::cos(B), std::sin(A) * std::cos(B), std::sin(B)};
+}
 
 // Every pixel that is not white.
 inline TPixelSet Painted(const TView3D& View) {

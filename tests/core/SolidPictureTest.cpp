@@ -35,13 +35,6 @@ TPatch FlatPatch(TPoint3D C00, TPoint3D C10, TPoint3D C01) {
   return PatchOfNet(Net);
 }
 
-// The direction towards the viewer for a horizontal angle in the first
-// quadrant, from the angles alone.
-TPoint3D TowardViewer(double Alfa, double Beta) {
-  const double A = Alfa * std::numbers::pi / 180, B = Beta * std::numbers::pi / 180;
-  return {std::cos(A) * std::cos(B), std::sin(A) * std::cos(B), std::sin(B)};
-}
-
 class SolidPictureTest : public ViewFixture {
 protected:
   // Sets the window and the axonometry, then builds the mesh of Set.

@@ -63,12 +63,6 @@ TPoint3D Evaluate(const TPatch& Patch, double U, double V) {
 
 double Dot(const TPoint3D& A, const TPoint3D& B) { return A.x * B.x + A.y * B.y + A.z * B.z; }
 
-// The direction towards the viewer for angles in the first quadrant.
-TPoint3D TowardViewer(double Alfa, double Beta) {
-  const double A = Alfa * std::numbers::pi / 180, B = Beta * std::numbers::pi / 180;
-  return {std::cos(A) * std::cos(B), std::sin(A) * std::cos(B), std::sin(B)};
-}
-
 // The surface as Fine x Fine cells of two triangles a patch, in the picture
 // plane with their depths (in pixels, larger towards the viewer), kept in
 // square buckets for the rays.
