@@ -3,6 +3,8 @@
 #include "View3D.h"
 #include "Workers.h"
 
+#include <atomic>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -152,13 +154,32 @@ void TSolidPicture::Finish(TView3D& View) {
   }
   TWorkers& Workers = PictureWorkers();
   Queries.resize(Workers.Threads());
-  Workers.Run(Count,
-              [this](std::size_t K, unsigned Thread) { Cut(Jobs[K], Queries[Thread].Query); });
-  for (std::size_t K = 0; K < Count; ++K) {
-    std::size_t Segment = 0;
-    for (std::size_t L = Jobs[K].FirstLine; L < Jobs[K].EndLine; ++L)
-      Draw(View, Lines[L], Jobs[K], Segment);
-  }
+  // The jobs are drawn in order, each once it and all before it are cut:
+  // the caller draws between jobs of its own while the helpers go on
+  // cutting, and draws the rest at the end.
+  const std::unique_ptr<std::atomic<bool>[]> Ready(new std::atomic<bool>[Count]);
+  for (std::size_t K = 0; K < Count; ++K)
+    Ready[K].store(false, std::memory_order_relaxed);
+  std::size_t Drawn = 0;
+  // Once a line faults, nothing more is drawn: the picture stops there, as
+  // it would drawing the jobs one after another.
+  bool Stopped = false;
+  const auto DrawReady = [&] {
+    for (; !Stopped && Drawn < Count && Ready[Drawn].load(std::memory_order_acquire); ++Drawn) {
+      Stopped = true;
+      std::size_t Segment = 0;
+      for (std::size_t L = Jobs[Drawn].FirstLine; L < Jobs[Drawn].EndLine; ++L)
+        Draw(View, Lines[L], Jobs[Drawn], Segment);
+      Stopped = false;
+    }
+  };
+  Workers.Run(Count, [&](std::size_t K, unsigned Thread) {
+    Cut(Jobs[K], Queries[Thread].Query);
+    Ready[K].store(true, std::memory_order_release);
+    if (Thread == 0)
+      DrawReady();
+  });
+  DrawReady();
 }
 
 // Joins the visible spans of consecutive segments into pieces: a piece goes

@@ -398,6 +398,16 @@ bool TSurfaceMesh::HideBy(const TPlanePoint& Q0, const TPlanePoint& Q1, const TP
       std::min({P0->Y, P1->Y, P2->Y}) >= std::max(From.Y, To.Y) ||
       std::max({P0->Y, P1->Y, P2->Y}) <= std::min(From.Y, To.Y))
     return false;
+  // Another: the segment's line leaves the triangle's corners on one side,
+  // so passes through no point strictly inside it.
+  {
+    const double Nx = From.Y - To.Y, Ny = To.X - From.X;
+    const double S0 = Nx * (P0->X - From.X) + Ny * (P0->Y - From.Y);
+    const double S1 = Nx * (P1->X - From.X) + Ny * (P1->Y - From.Y);
+    const double S2 = Nx * (P2->X - From.X) + Ny * (P2->Y - From.Y);
+    if ((S0 >= 0 && S1 >= 0 && S2 >= 0) || (S0 <= 0 && S1 <= 0 && S2 <= 0))
+      return false;
+  }
   const double Area = (P1->X - P0->X) * (P2->Y - P0->Y) - (P1->Y - P0->Y) * (P2->X - P0->X);
   if (Area == 0)
     return false;
