@@ -488,8 +488,7 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
   double Slack = 0;
   // (Without a block, an empty one.)
   const TCellBlock Block = Near != nullptr ? *Near : TCellBlock{0, 0, 0, 0, 0};
-  const std::ptrdiff_t NearBase =
-      (static_cast<std::ptrdiff_t>(Block.Patch) * RowCount + Block.A) * ColumnCount + Block.B;
+  const TNearCells NearLine = NearCells(Block);
   bool Whole = false;
   // The hidden parts can cover the segment only once their lengths, with
   // a gap of Slack beside each, add up to it.
@@ -524,7 +523,7 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
         CellCorners(First, P);
         const TBox Box = BoxOf(P, 3);
         int Skip = Met;
-        Skip |= IsNear(First, NearBase, Block.Rows, Block.Columns);
+        Skip |= NearLine.Holds(First);
         Skip |= Box.Left >= SegmentBox.Right;
         Skip |= Box.Right <= SegmentBox.Left;
         Skip |= Box.Top >= SegmentBox.Bottom;
@@ -536,7 +535,9 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
               !HideBy(*P[0], *P[Half + 1], *P[Half + 2], From, To, Hidden))
             continue;
           if (Slack == 0)
-            Slack = 1e-9 / std::max(std::hypot(To.X - From.X, To.Y - From.Y), 1e-9);
+            Slack = 1e-9 / std::max(std::sqrt((To.X - From.X) * (To.X - From.X) +
+                                              (To.Y - From.Y) * (To.Y - From.Y)),
+                                    1e-9);
           HiddenLength += Hidden.back().To - Hidden.back().From + Slack;
           Place(Hidden);
           // Once the hidden parts cover the segment, the rest cannot matter.

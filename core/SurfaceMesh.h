@@ -186,18 +186,28 @@ private:
     P[2] = &Points[First + Next + 1];
     P[3] = &Points[First + 1];
   }
-  // Whether the cell whose first corner is First lies in the block of Rows
-  // x Columns cells whose first corner is Base in Points. (Indices that
-  // would wrap to another row or patch name grid points of the last row or
-  // column, which begin no cell.)
-  bool IsNear(std::size_t First, std::ptrdiff_t Base, int Rows, int Columns) const {
-    const std::ptrdiff_t D = static_cast<std::ptrdiff_t>(First) - Base;
-    // (Combined without branches: see VisibleSpans.)
-    int Near = 0;
+  // A block of cells as the index ranges of their first corners in Points,
+  // one a row of the block (a block of fewer rows repeats its first), so
+  // that a cell is tested against it in a few steps without branches.
+  // (Indices that would wrap to another row or patch name grid points of
+  // the last row or column, which begin no cell.)
+  struct TNearCells {
+    std::size_t Starts[3];
+    std::size_t Columns;
+    bool Holds(std::size_t First) const {
+      return ((First - Starts[0] < Columns) | (First - Starts[1] < Columns) |
+              (First - Starts[2] < Columns)) != 0;
+    }
+  };
+  TNearCells NearCells(const TCellBlock& Block) const {
+    TNearCells Near{};
+    const std::size_t Base =
+        (Block.Patch * RowCount + static_cast<std::size_t>(Block.A)) * ColumnCount +
+        static_cast<std::size_t>(Block.B);
     for (int Row = 0; Row < 3; ++Row)
-      Near |= (Row < Rows) &
-              (static_cast<std::size_t>(D - Row * ColumnCount) < static_cast<std::size_t>(Columns));
-    return Near != 0;
+      Near.Starts[Row] = Base + static_cast<std::size_t>(Row < Block.Rows ? Row : 0) * ColumnCount;
+    Near.Columns = static_cast<std::size_t>(Block.Rows > 0 ? Block.Columns : 0);
+    return Near;
   }
   void SortIntoBins(int Width, int Height);
   // Adds the part of From -> To that triangle P0 P1 P2 hides to Hidden;
