@@ -10,12 +10,15 @@
 // "Clearly" leaves a margin in depth for the chords, which lie a little
 // off the curved surface they join points of.
 //
-// Two examples still fail it and are left out until the mesh follows the
+// Some views still fail it and are left out until the mesh follows the
 // surface more closely: where the wave folds over within a cell of a curve,
 // the fold does not hide the curve (the cells next to a curve's segment do
-// not count); and on the sphere a few points of curves just past the
-// outline are drawn up to 0.65 px from where they pass behind it (the
-// chords lie inside the sphere).
+// not count); on the sphere (40 and 10 degrees; 90 and 30) a few points of
+// curves just past the outline are drawn up to 0.65 px from where they pass
+// behind it (the chords lie inside the sphere); and on the cup at 45 and
+// 30 degrees, where its lip is seen edge on, the mesh's cells one row past
+// a curve fold over it and hide some 6 px of it that the surface leaves
+// visible.
 
 #include "Fit.h"
 #include "FloatError.h"
@@ -265,8 +268,52 @@ TCheck CheckPicture(const TView3D& View, std::span<const TPatch> Set, const TPoi
   constexpr double InFront = 0.25, Behind = 0.5;
   const TReference Reference(View, Set, Toward, 60);
   const TDrawn Pieces(Drawn);
+  // Clearly hidden: behind the surface everywhere within half a pixel.
+  const auto ClearlyHidden = [&](TPair P, double D) {
+    bool Hidden = Reference.FrontDepth(P) > D + Behind;
+    for (int R = 1; R <= 2 && Hidden; ++R)
+      for (int Q = 0; Q < 8 && Hidden; ++Q) {
+        const double Angle = Q * std::numbers::pi / 4;
+        Hidden = Reference.FrontDepth({P.first + 0.25 * R * std::cos(Angle),
+                                       P.second + 0.25 * R * std::sin(Angle)}) > D + Behind;
+      }
+    return Hidden;
+  };
+  const std::vector<TWireLine> Lines = Wireframe(Set);
+  // Where two segments of one colour run along each other in the picture
+  // (a set's lines in its plane of symmetry, seen edge on; a curve that
+  // turns back over itself), a point drawn of one may be the other's: it
+  // is a fault only if neither shows there.
+  const auto ShownByAnother = [&](std::size_t OwnLine, std::size_t OwnSegment, TPair P,
+                                  TPair Direction, const TRgb& Colour) {
+    for (std::size_t L = 0; L < Lines.size(); ++L) {
+      if (Lines[L].Colour != Colour)
+        continue;
+      for (std::size_t K = 0; K + 1 < Lines[L].Points.size(); ++K) {
+        if (L == OwnLine && K == OwnSegment)
+          continue;
+        const TPair A = View.ToPlane(Lines[L].Points[K]), B = View.ToPlane(Lines[L].Points[K + 1]);
+        const double Dx = B.first - A.first, Dy = B.second - A.second;
+        const double Length = std::hypot(Dx, Dy);
+        if (Length < 1e-6 || std::fabs(Dx * Direction.second - Dy * Direction.first) >
+                                 1e-6 * Length * std::hypot(Direction.first, Direction.second))
+          continue;
+        const double T =
+            ((P.first - A.first) * Dx + (P.second - A.second) * Dy) / (Length * Length);
+        if (T < 0 || T > 1 ||
+            std::hypot(A.first + T * Dx - P.first, A.second + T * Dy - P.second) > 1e-6)
+          continue;
+        const double Da = Reference.Depth(Lines[L].Points[K]);
+        const double Db = Reference.Depth(Lines[L].Points[K + 1]);
+        if (!ClearlyHidden(P, Da + T * (Db - Da)))
+          return true;
+      }
+    }
+    return false;
+  };
   TCheck Check;
-  for (const TWireLine& Line : Wireframe(Set))
+  for (std::size_t Index = 0; Index < Lines.size(); ++Index) {
+    const TWireLine& Line = Lines[Index];
     for (std::size_t K = 0; K + 1 < Line.Points.size(); ++K) {
       const TPoint3D &A = Line.Points[K], &B = Line.Points[K + 1];
       const TPair Pa = View.ToPlane(A), Pb = View.ToPlane(B);
@@ -286,16 +333,8 @@ TCheck CheckPicture(const TView3D& View, std::span<const TPatch> Set, const TPoi
         const bool IsDrawn = Pieces.At(P, Direction, Line.Colour);
         bool Fault = false;
         if (IsDrawn) {
-          // Clearly hidden: behind the surface everywhere within half a
-          // pixel.
-          bool Hidden = Reference.FrontDepth(P) > D + Behind;
-          for (int R = 1; R <= 2 && Hidden; ++R)
-            for (int Q = 0; Q < 8 && Hidden; ++Q) {
-              const double Angle = Q * std::numbers::pi / 4;
-              Hidden = Reference.FrontDepth({P.first + 0.25 * R * std::cos(Angle),
-                                             P.second + 0.25 * R * std::sin(Angle)}) > D + Behind;
-            }
-          Fault = Hidden;
+          const bool Hidden = ClearlyHidden(P, D);
+          Fault = Hidden && !ShownByAnother(Index, K, P, Direction, Line.Colour);
           Check.VisibleDrawn += !Hidden;
         } else {
           // Clearly visible: every other part of the surface clearly
@@ -327,6 +366,7 @@ TCheck CheckPicture(const TView3D& View, std::span<const TPatch> Set, const TPoi
                         " " + std::to_string(Line.Colour[2]);
       }
     }
+  }
   return Check;
 }
 
@@ -377,6 +417,10 @@ TEST(SolidReferenceTest, TheHiddenPictureAgreesWithRaysCastThroughTheExactSurfac
   const std::vector<TCase> Cases = {
       {"cup", ReadPatchFile(Examples + "cup.bpt"), 20, 30},
       {"cup", ReadPatchFile(Examples + "cup.bpt"), 65, 70},
+      // Seen along a plane of symmetry: lines in that plane, front and
+      // back, fall on one another in the picture.
+      {"cup", ReadPatchFile(Examples + "cup.bpt"), 90, 60},
+      {"sphere", ReadPatchFile(Examples + "sphere.bpt"), 45, 30},
       {"torus", ReadPatchFile(Examples + "torus.obj"), 30, 35},
       {"tube", ReadPatchFile(Examples + "tube.bpt"), 80, 20},
       {"crossing sheets", CrossingSheets(), 25, 40},
