@@ -15,8 +15,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <map>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -124,23 +127,23 @@ BENCHMARK_CAPTURE(CupPictureOneThread, Hidden, TPictureStyle::Hidden)
 BENCHMARK_CAPTURE(CupPictureOneThread, Shaded, TPictureStyle::Shaded)
     ->Unit(benchmark::kMicrosecond);
 
-// 10,000 patches: the cup's 32 repeated on a grid, smaller, so that the
-// whole set fits the window. Cost per patch should stay that of the cup.
+// Up to 10,000 patches: the cup's 32 repeated on a grid, smaller, so that
+// the whole set of 10,000 fits the window; a smaller set fills the first
+// rows of that grid, so each patch keeps its size in the picture. Cost per
+// patch (items per second) should stay the same as the set grows.
 void LargeSetPicture(benchmark::State& State, TPictureStyle Style) {
-  static const TPatchSet Set = [] {
-    TPatchSet Made;
-    for (int K = 0; Made.size() < 10000; ++K)
-      for (const TPatch& Net : Cup()) {
-        TPatch Moved = Net;
-        for (TPoint3D& C : Moved.Points)
-          C = {C.x * 0.1 + 40.0 * (K % 18) - 340, C.y * 0.1 + 40.0 * (K / 18 % 18) - 340,
-               C.z * 0.1};
-        Made.push_back(Moved);
-        if (Made.size() == 10000)
-          break;
-      }
-    return Made;
-  }();
+  static std::map<std::int64_t, TPatchSet> Sets;
+  const std::int64_t Count = State.range(0);
+  TPatchSet& Set = Sets[Count];
+  for (int K = 0; std::cmp_less(Set.size(), Count); ++K)
+    for (const TPatch& Net : Cup()) {
+      TPatch Moved = Net;
+      for (TPoint3D& C : Moved.Points)
+        C = {C.x * 0.1 + 40.0 * (K % 18) - 340, C.y * 0.1 + 40.0 * (K / 18 % 18) - 340, C.z * 0.1};
+      Set.push_back(Moved);
+      if (std::cmp_equal(Set.size(), Count))
+        break;
+    }
   static TView3D View;
   static const bool Ready = (SetUpPictureView(View), true);
   benchmark::DoNotOptimize(Ready);
@@ -148,14 +151,24 @@ void LargeSetPicture(benchmark::State& State, TPictureStyle Style) {
     StartPicture(View, {-600, 600, -500, 20, 30}, Set, {Style, true});
     benchmark::ClobberMemory();
   }
+  State.SetItemsProcessed(State.iterations() * Count);
 }
 BENCHMARK_CAPTURE(LargeSetPicture, Wire, TPictureStyle::Wire)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK_CAPTURE(LargeSetPicture, Hidden, TPictureStyle::Hidden)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK_CAPTURE(LargeSetPicture, Shaded, TPictureStyle::Shaded)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
