@@ -221,7 +221,137 @@ void TSurfaceMesh::Build(TView3D& View, std::span<const TPatch> Set) {
   // the coordinates' size off; a surface counts as in front only when it
   // is clearly so.
   DepthTolerance = 1e-8 * Magnitude;
+  FindWherePatchesMeet(Set, 1e-9 * Magnitude);
   SortIntoBins(View.CanvasWidth(), View.CanvasHeight());
+}
+
+void TSurfaceMesh::FindWherePatchesMeet(std::span<const TPatch> Set, double Tolerance) {
+  Across.assign(Patches * 4, TAcross{});
+  if (RowCount != ColumnCount || RowCount < 2)
+    return;
+  const int Count = RowCount;
+  // Point K along side S of a patch.
+  const auto At = [&](std::size_t Patch, int S, int K) -> const TPlanePoint& {
+    return S == 0   ? Point(Patch, 0, K)
+           : S == 1 ? Point(Patch, Count - 1, K)
+           : S == 2 ? Point(Patch, K, 0)
+                    : Point(Patch, K, Count - 1);
+  };
+  const auto Same = [Tolerance](const TPlanePoint& P, const TPlanePoint& Q) {
+    return std::fabs(P.X - Q.X) <= Tolerance && std::fabs(P.Y - Q.Y) <= Tolerance &&
+           std::fabs(P.D - Q.D) <= Tolerance;
+  };
+  // The sides that are lines, not points (a pole), by their middle
+  // point's x: a side meets another only where those lie within the
+  // tolerance.
+  struct TSide {
+    double Key;
+    std::size_t Index; // 4 * patch + side
+  };
+  std::vector<TSide> Sides;
+  Sides.reserve(Patches * 4);
+  for (std::size_t Patch = 0; Patch < Patches; ++Patch)
+    for (int S = 0; S < 4; ++S)
+      if (!Same(At(Patch, S, 0), At(Patch, S, Count / 2)) ||
+          !Same(At(Patch, S, Count / 2), At(Patch, S, Count - 1)))
+        Sides.push_back({At(Patch, S, Count / 2).X, Patch * 4 + static_cast<std::size_t>(S)});
+  std::sort(Sides.begin(), Sides.end(),
+            [](const TSide& L, const TSide& R) { return L.Key < R.Key; });
+  // The unit normal of a patch at point K along side S; none where it
+  // vanishes (a pole).
+  const auto Normal = [&](std::size_t Patch, int S, int K) -> std::optional<TPoint3D> {
+    const double U = S == 0 ? Us.front() : S == 1 ? Us.back() : Us[K];
+    const double V = S == 2 ? Vs.front() : S == 3 ? Vs.back() : Vs[K];
+    TPoint3D Su, Sv;
+    PatchTangents(Set[Patch], U, V, Su, Sv);
+    const TPoint3D N = Cross(Su, Sv);
+    const double Length = std::sqrt(Dot(N, N));
+    if (!(Length > 1e-9 * std::sqrt(Dot(Su, Su) * Dot(Sv, Sv))) || !std::isfinite(Length))
+      return std::nullopt;
+    return TPoint3D{N.x / Length, N.y / Length, N.z / Length};
+  };
+  // Smooth: where both normals are known, they lie within some 10 degrees
+  // of one another (either way round: the patches' parameters may run
+  // either way).
+  const auto Smooth = [&](std::size_t P, int S, std::size_t Q, int T, bool Reversed) {
+    int Known = 0;
+    for (int I = 0; I < Count; ++I) {
+      const auto Np = Normal(P, S, I), Nq = Normal(Q, T, Reversed ? Count - 1 - I : I);
+      if (!Np || !Nq)
+        continue;
+      if (!(std::fabs(Dot(*Np, *Nq)) >= 0.985))
+        return false;
+      ++Known;
+    }
+    return Known > 0;
+  };
+  for (std::size_t J = 0; J < Sides.size(); ++J) {
+    const std::size_t P = Sides[J].Index / 4;
+    const int S = static_cast<int>(Sides[J].Index % 4);
+    for (std::size_t K = J + 1; K < Sides.size() && Sides[K].Key - Sides[J].Key <= Tolerance &&
+                                Across[Sides[J].Index].Patch == NoPatch;
+         ++K) {
+      const std::size_t Q = Sides[K].Index / 4;
+      const int T = static_cast<int>(Sides[K].Index % 4);
+      if (Q == P || Across[Sides[K].Index].Patch != NoPatch)
+        continue;
+      for (const bool Reversed : {false, true}) {
+        bool Match = true;
+        for (int I = 0; I < Count && Match; ++I)
+          Match = Same(At(P, S, I), At(Q, T, Reversed ? Count - 1 - I : I));
+        if (Match) {
+          if (Smooth(P, S, Q, T, Reversed)) {
+            Across[Sides[J].Index] = {Q, T, Reversed};
+            Across[Sides[K].Index] = {P, S, Reversed};
+          }
+          break;
+        }
+      }
+    }
+  }
+}
+
+void TSurfaceMesh::NearCellsAcross(const TCellBlock& Block, TNearCells Near[2]) const {
+  Near[0] = Near[1] = TNearCells{};
+  if (Across.empty() || Block.Rows <= 0)
+    return;
+  const int Last = RowCount - 2; // the last cell row (and column)
+  int Found = 0;
+  // The block reaches one row (or column) past side S; along the side it
+  // spans cells From ... To of the patch.
+  const auto Add = [&](int S, int From, int To) {
+    const TAcross& Other = Across[Block.Patch * 4 + static_cast<std::size_t>(S)];
+    From = std::max(From, 0);
+    To = std::min(To, Last);
+    if (Other.Patch == NoPatch || From > To || Found == 2)
+      return;
+    TNearCells& Cells = Near[Found++];
+    // The cells of the other patch along its side, as that patch indexes
+    // them: a row of cells (one range) or a column (one range a cell).
+    for (int Row = 0; Row < 3; ++Row) {
+      const int K = std::min(From + Row, To);
+      const int Along = Other.Reversed ? Last - K : K;
+      const int Edge = Other.Side % 2 == 0 ? 0 : Last;
+      const bool RowSide = Other.Side < 2;
+      const int A = RowSide ? Edge : Along, B = RowSide ? Along : Edge;
+      Cells.Starts[Row] = (Other.Patch * RowCount + static_cast<std::size_t>(A)) * ColumnCount +
+                          static_cast<std::size_t>(B);
+      if (RowSide && !Other.Reversed)
+        Cells.Starts[Row] = Cells.Starts[0];
+    }
+    if (Other.Side < 2 && !Other.Reversed)
+      Cells.Columns = static_cast<std::size_t>(To - From + 1);
+    else
+      Cells.Columns = 1;
+  };
+  if (Block.A < 0)
+    Add(0, Block.B, Block.B + Block.Columns - 1);
+  if (Block.A + Block.Rows - 1 > Last)
+    Add(1, Block.B, Block.B + Block.Columns - 1);
+  if (Block.B < 0)
+    Add(2, Block.A, Block.A + Block.Rows - 1);
+  if (Block.B + Block.Columns - 1 > Last)
+    Add(3, Block.A, Block.A + Block.Rows - 1);
 }
 
 void TSurfaceMesh::SortIntoBins(int Width, int Height) {
@@ -399,8 +529,10 @@ bool TSurfaceMesh::HideBy(const TPlanePoint& Q0, const TPlanePoint& Q1, const TP
       std::max({P0->Y, P1->Y, P2->Y}) <= std::min(From.Y, To.Y))
     return false;
   // Another: the segment's line leaves the triangle's corners on one side,
-  // so passes through no point strictly inside it.
-  {
+  // so passes through no point strictly inside it. (A segment that is a
+  // point in the picture, as at a pole, has no line: the edge tests below
+  // decide whether the triangle covers that point.)
+  if (From.X != To.X || From.Y != To.Y) {
     const double Nx = From.Y - To.Y, Ny = To.X - From.X;
     const double S0 = Nx * (P0->X - From.X) + Ny * (P0->Y - From.Y);
     const double S1 = Nx * (P1->X - From.X) + Ny * (P1->Y - From.Y);
@@ -489,6 +621,8 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
   // (Without a block, an empty one.)
   const TCellBlock Block = Near != nullptr ? *Near : TCellBlock{0, 0, 0, 0, 0};
   const TNearCells NearLine = NearCells(Block);
+  TNearCells NearOther[2];
+  NearCellsAcross(Block, NearOther);
   bool Whole = false;
   // The hidden parts can cover the segment only once their lengths, with
   // a gap of Slack beside each, add up to it.
@@ -524,6 +658,8 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
         const TBox Box = BoxOf(P, 3);
         int Skip = Met;
         Skip |= NearLine.Holds(First);
+        Skip |= NearOther[0].Holds(First);
+        Skip |= NearOther[1].Holds(First);
         Skip |= Box.Left >= SegmentBox.Right;
         Skip |= Box.Right <= SegmentBox.Left;
         Skip |= Box.Top >= SegmentBox.Bottom;

@@ -209,6 +209,24 @@ private:
     Near.Columns = static_cast<std::size_t>(Block.Rows > 0 ? Block.Columns : 0);
     return Near;
   }
+  // Where patches meet smoothly: for each side of each patch (0: the first
+  // row of grid points, 1: the last row, 2: the first column, 3: the last
+  // column), the patch across it (NoPatch if none, or if the two meet at a
+  // crease), its side there, and whether the grid points run the other way
+  // along it. Across such a side the surface goes on as within a patch, so
+  // a line on the mesh next to it has cells of that patch near it too; at
+  // a crease the other patch hides what it covers like any other.
+  static constexpr std::size_t NoPatch = static_cast<std::size_t>(-1);
+  struct TAcross {
+    std::size_t Patch = NoPatch;
+    int Side = 0;
+    bool Reversed = false;
+  };
+  std::vector<TAcross> Across;
+  void FindWherePatchesMeet(std::span<const TPatch> Set, double Tolerance);
+  // The cells of other patches near a block of cells that reaches past its
+  // patch's sides: those along the sides across which it reaches.
+  void NearCellsAcross(const TCellBlock& Block, TNearCells Near[2]) const;
   void SortIntoBins(int Width, int Height);
   // Adds the part of From -> To that triangle P0 P1 P2 hides to Hidden;
   // true if it hides any.

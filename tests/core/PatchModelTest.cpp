@@ -3,12 +3,12 @@
 // circle, and sets written out by hand in each layout.
 
 #include "FloatError.h"
-#include "PatchDefinition.h"
 #include "Patch.h"
+#include "PatchDefinition.h"
 #include "PatchFile.h"
 #include "PatchGrid.h"
-#include "SurfacePicture.h"
 #include "PictureRecording.h"
+#include "SurfacePicture.h"
 #include "ViewFixture.h"
 
 #include <cmath>
@@ -29,7 +29,8 @@ TPatch ElevateU(const TPatch& Patch) {
       const TPoint3D Before = I > 0 ? Patch[I - 1][J] : TPoint3D{};
       const TPoint3D Here = I < Patch.Rows() ? Patch[I][J] : TPoint3D{};
       const double A = I / M, B = 1 - A;
-      Raised[I][J] = {A * Before.x + B * Here.x, A * Before.y + B * Here.y, A * Before.z + B * Here.z};
+      Raised[I][J] = {A * Before.x + B * Here.x, A * Before.y + B * Here.y,
+                      A * Before.z + B * Here.z};
     }
   return Raised;
 }
@@ -185,7 +186,7 @@ std::vector<TLayoutCase> OneSetInEachLayout() {
     }
   }
   // OBJ: u varies fastest in a surf's list, and u is the row index here.
-  Obj = "# two patches\no set\n" ;
+  Obj = "# two patches\no set\n";
   for (int P = 0; P < 2; ++P)
     for (int K = 0; K < 16; ++K) {
       char Weight[32];
@@ -201,8 +202,10 @@ std::vector<TLayoutCase> OneSetInEachLayout() {
     for (int I = 0; I < 4; ++I)
       Obj += " " + std::to_string(4 * I + J - 16); // relative: -16 is vertex 17
   Obj += "\nend\n";
-  return {{"counts first", CountsFirst}, {"vertices first", VerticesFirst},
-          {"per-patch degrees", Degrees}, {"OBJ", Obj}};
+  return {{"counts first", CountsFirst},
+          {"vertices first", VerticesFirst},
+          {"per-patch degrees", Degrees},
+          {"OBJ", Obj}};
 }
 
 TEST(PatchLayouts, TheSameSetInEveryLayoutDrawsTheSamePicture) {
@@ -210,7 +213,8 @@ TEST(PatchLayouts, TheSameSetInEveryLayoutDrawsTheSamePicture) {
   std::vector<TPatchSet> Sets;
   for (const auto& Case : Cases) {
     const std::string Name = Case.Name == std::string("OBJ") ? "set.obj" : "set.bpt";
-    ASSERT_NO_THROW(Sets.push_back(ParsePatchText(Case.Text, Name))) << Case.Name << "\n" << Case.Text;
+    ASSERT_NO_THROW(Sets.push_back(ParsePatchText(Case.Text, Name))) << Case.Name << "\n"
+                                                                     << Case.Text;
   }
   EXPECT_EQ(PatchLayoutOf(Cases[0].Text, "a.bpt"), TPatchLayout::CountsFirst);
   EXPECT_EQ(PatchLayoutOf(Cases[1].Text, "a.bpt"), TPatchLayout::VerticesFirst);
@@ -221,7 +225,8 @@ TEST(PatchLayouts, TheSameSetInEveryLayoutDrawsTheSamePicture) {
     EXPECT_FALSE(Set[0].Rational()); // weights all 1: the plain patch
     EXPECT_TRUE(Set[1].Rational());
   }
-  for (const TPictureStyle Style : {TPictureStyle::Wire, TPictureStyle::Hidden, TPictureStyle::Shaded}) {
+  for (const TPictureStyle Style :
+       {TPictureStyle::Wire, TPictureStyle::Hidden, TPictureStyle::Shaded}) {
     TView3D Reference;
     SetUpPictureView(Reference);
     StartPicture(Reference, {-400, 500, -300, 30, 40}, Sets[0], {Style, true});
@@ -229,9 +234,11 @@ TEST(PatchLayouts, TheSameSetInEveryLayoutDrawsTheSamePicture) {
       TView3D View;
       SetUpPictureView(View);
       StartPicture(View, {-400, 500, -300, 30, 40}, Sets[K], {Style, true});
-      EXPECT_TRUE(std::equal(View.Bitmap.ScanLine(0), View.Bitmap.ScanLine(0) + View.Bitmap.SizeInBytes(),
+      EXPECT_TRUE(std::equal(View.Bitmap.ScanLine(0),
+                             View.Bitmap.ScanLine(0) + View.Bitmap.SizeInBytes(),
                              Reference.Bitmap.ScanLine(0)))
-          << Cases[K].Name << " " << "style " << static_cast<int>(Style);
+          << Cases[K].Name << " "
+          << "style " << static_cast<int>(Style);
     }
   }
 }
@@ -251,7 +258,8 @@ TEST(PatchLayouts, WeightsThatAreAllOneDrawThePlainPatch) {
   SetUpPictureView(Second);
   StartPicture(First, {}, A);
   StartPicture(Second, {}, B);
-  EXPECT_TRUE(std::equal(First.Bitmap.ScanLine(0), First.Bitmap.ScanLine(0) + First.Bitmap.SizeInBytes(),
+  EXPECT_TRUE(std::equal(First.Bitmap.ScanLine(0),
+                         First.Bitmap.ScanLine(0) + First.Bitmap.SizeInBytes(),
                          Second.Bitmap.ScanLine(0)));
 }
 
@@ -295,8 +303,10 @@ TEST(PatchLayouts, MalformedFilesOfEachLayoutNameTheLineAndTheReason) {
        "f.bpt:3: the file ends after 1 of 4 control points"},
       {"degrees: second patch missing", "f.bpt", "2\n1 1\n" + Four,
        "f.bpt:6: the file ends after 1 of 2 patches"},
-      {"degrees: not a degree", "f.bpt", "2\n1 1\n" + Four + "1 x\n", "f.bpt:7: 'x' is not a degree"},
-      {"degrees: infinite weight", "f.bpt", "1\n1 1\n0 0 0 inf\n", "f.bpt:3: 'inf' is not a number"},
+      {"degrees: not a degree", "f.bpt", "2\n1 1\n" + Four + "1 x\n",
+       "f.bpt:7: 'x' is not a degree"},
+      {"degrees: infinite weight", "f.bpt", "1\n1 1\n0 0 0 inf\n",
+       "f.bpt:3: 'inf' is not a number"},
       {"degrees: negative weight", "f.bpt", "1\n1 1\n0 0 0 -2\n",
        "f.bpt:3: the weight '-2' is not positive"},
       {"degrees: data after the last patch", "f.bpt", "1\n1 1\n" + Four + "1\n",
@@ -319,9 +329,12 @@ TEST(PatchLayouts, MalformedFilesOfEachLayoutNameTheLineAndTheReason) {
       {"obj: surf with a curve's degree", "f.obj", "cstype bezier\ndeg 3\nsurf 0 1 0 1 1\n",
        "f.obj:3: a surf needs deg m n (two degrees) before it"},
       {"obj: too few control points", "f.obj", ObjHead + "surf 0 1 0 1 1 2 3\nend\n",
-       "f.obj:7: a surface of degree 1 x 1 in 1 x 1 segments needs 4 control points, this one has 3"},
-      {"obj: parm makes two segments", "f.obj", ObjHead + "surf 0 2 0 1 1 2 3 4\nparm u 0 1 2\nend\n",
-       "f.obj:7: a surface of degree 1 x 1 in 2 x 1 segments needs 6 control points, this one has 4"},
+       "f.obj:7: a surface of degree 1 x 1 in 1 x 1 segments needs 4 control points, this one has "
+       "3"},
+      {"obj: parm makes two segments", "f.obj",
+       ObjHead + "surf 0 2 0 1 1 2 3 4\nparm u 0 1 2\nend\n",
+       "f.obj:7: a surface of degree 1 x 1 in 2 x 1 segments needs 6 control points, this one has "
+       "4"},
       {"obj: no end", "f.obj", ObjHead + "surf 0 1 0 1 1 2 3 4\n", "f.obj:7: the surf has no end"},
       {"obj: vertex out of range", "f.obj", ObjHead + "surf 0 1 0 1 1 2 3 9\nend\n",
        "f.obj:7: vertex 9 is outside 1 to 4"},
@@ -333,16 +346,20 @@ TEST(PatchLayouts, MalformedFilesOfEachLayoutNameTheLineAndTheReason) {
        "f.obj:8: trimming ('trim') is not supported"},
       {"obj: a shell command", "f.obj", "csh rm -rf /\n",
        "f.obj:1: 'csh' is not supported: a patch file does not read other files or run commands"},
-      {"obj: unknown statement", "f.obj", "frobnicate 1\n", "f.obj:1: unknown statement 'frobnicate'"},
+      {"obj: unknown statement", "f.obj", "frobnicate 1\n",
+       "f.obj:1: unknown statement 'frobnicate'"},
       {"obj: zero weight in a rational surface", "f.obj",
-       "v 0 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\ncstype rat bezier\ndeg 1 1\nsurf 0 1 0 1 1 2 3 4\nend\n",
+       "v 0 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\ncstype rat bezier\ndeg 1 1\nsurf 0 1 0 1 1 2 3 "
+       "4\nend\n",
        "f.obj:7: vertex 1 has a weight that is not positive"},
       {"obj: a continued line reports its first line", "f.obj",
        ObjHead + "surf 0 1 0 1 \\\n 1 2 \\\n 3\nend\n",
-       "f.obj:7: a surface of degree 1 x 1 in 1 x 1 segments needs 4 control points, this one has 3"},
-      {"obj: parameters that do not increase", "f.obj", ObjHead + "surf 0 1 0 1 1 2 3 4\nparm u 0 0\n",
-       "f.obj:8: parameter values must increase"},
-      {"obj: a coordinate that is not a number", "f.obj", "v 0 zero 0\n", "f.obj:1: 'zero' is not a number"},
+       "f.obj:7: a surface of degree 1 x 1 in 1 x 1 segments needs 4 control points, this one has "
+       "3"},
+      {"obj: parameters that do not increase", "f.obj",
+       ObjHead + "surf 0 1 0 1 1 2 3 4\nparm u 0 0\n", "f.obj:8: parameter values must increase"},
+      {"obj: a coordinate that is not a number", "f.obj", "v 0 zero 0\n",
+       "f.obj:1: 'zero' is not a number"},
   };
   for (const auto& Case : Cases)
     EXPECT_EQ(ErrorOf(Case.Text, Case.File), Case.Message) << Case.Name;
@@ -391,7 +408,8 @@ TPatchSet Sphere(double R) {
       TPatch Patch;
       Patch.DegreeU = Patch.DegreeV = 2;
       Patch.Points.clear();
-      const double C = std::cos(Quarter * std::numbers::pi / 2), S = std::sin(Quarter * std::numbers::pi / 2);
+      const double C = std::cos(Quarter * std::numbers::pi / 2),
+                   S = std::sin(Quarter * std::numbers::pi / 2);
       for (int I = 0; I < 3; ++I)
         for (int J = 0; J < 3; ++J) {
           const double X = Radius[I] * Ax[J], Y = Radius[I] * Ay[J];
@@ -406,7 +424,10 @@ TPatchSet Sphere(double R) {
 TEST(PatchModel, TheOutlineOfARationalSphereIsItsCircle) {
   const double R = 150;
   const TPatchSet Set = Sphere(R);
-  for (const auto& [Alfa, Beta] : {std::pair{20.0, 30.0}, std::pair{200.0, 75.0}}) {
+  // (Seen from nearly above, the outline runs just inside the patches,
+  // next to the edges where they meet.)
+  for (const auto& [Alfa, Beta] :
+       {std::pair{20.0, 30.0}, std::pair{200.0, 75.0}, std::pair{45.0, 89.0}}) {
     TView3D View;
     SetUpPictureView(View);
     TPictureRecording Lines;
@@ -438,17 +459,19 @@ TEST(PatchModel, TheOutlineOfARationalSphereIsItsCircle) {
       }
     }
     EXPECT_GT(Outline, 20u);
-    // No crack: every point of the ellipse has a drawn pixel (outline or
-    // boundary curve) within a pixel and a half.
+    // No crack: every point of the ellipse has an outline pixel within a
+    // pixel and a half (the closed sphere's edge has no boundary curve).
     for (int Step = 0; Step < 720; ++Step) {
       const double Angle = Step * std::numbers::pi / 360;
       const double Scale = R / Radius(std::cos(Angle), std::sin(Angle));
-      const double X = Centre.first + Scale * std::cos(Angle), Y = Centre.second + Scale * std::sin(Angle);
+      const double X = Centre.first + Scale * std::cos(Angle),
+                   Y = Centre.second + Scale * std::sin(Angle);
       bool Found = false;
       for (int Dy = -2; Dy <= 2 && !Found; ++Dy)
         for (int Dx = -2; Dx <= 2 && !Found; ++Dx) {
-          const int Px = static_cast<int>(std::lround(X)) + Dx, Py = static_cast<int>(std::lround(Y)) + Dy;
-          Found = std::hypot(Px - X, Py - Y) <= 1.5 && PixelAt(View, Px, Py) != TRgb{255, 255, 255};
+          const int Px = static_cast<int>(std::lround(X)) + Dx,
+                    Py = static_cast<int>(std::lround(Y)) + Dy;
+          Found = std::hypot(Px - X, Py - Y) <= 1.5 && PixelAt(View, Px, Py) == TRgb{0, 0, 0};
         }
       EXPECT_TRUE(Found) << "angle " << Step / 2.0 << " at " << X << ", " << Y;
     }
@@ -476,7 +499,8 @@ TEST(Examples, EachExampleReadsInItsLayoutAndIsTheShapeItsCommentSays) {
     const TPatchSet Set = ReadPatchFile(Path);
     ASSERT_EQ(Set.size(), Case.Patches);
     EXPECT_EQ(Set[0].Rational(), Case.Rational);
-    for (const TPictureStyle Style : {TPictureStyle::Wire, TPictureStyle::Hidden, TPictureStyle::Shaded}) {
+    for (const TPictureStyle Style :
+         {TPictureStyle::Wire, TPictureStyle::Hidden, TPictureStyle::Shaded}) {
       TView3D View;
       SetUpPictureView(View);
       EXPECT_NO_THROW(StartPicture(View, {-300, 300, -200, 20, 30}, Set, {Style, true}));

@@ -8,6 +8,7 @@
 #include "SolidPicture.h"
 #include "FloatError.h"
 #include "ImageFile.h"
+#include "PatchFile.h"
 #include "PictureRecording.h"
 #include "SurfaceMesh.h"
 #include "SurfacePicture.h"
@@ -310,29 +311,67 @@ TEST_F(SolidPictureTest, TheOutlineOfACylinderIsItsTwoSideLines) {
         Net[I][J] = {100 * Arc[J].first, 100 * Arc[J].second, -150 + 100.0 * I};
     Tube.push_back(PatchOfNet(Net));
   }
-  TPictureRecording Lines;
-  View.Sink = &Lines;
-  StartPicture(View, {-300, 300, -200, 20, 30}, Tube, {TPictureStyle::Hidden, false});
-  View.Sink = nullptr;
-  // The true outline: the tube's side lines, where the radius is
-  // perpendicular to the view direction, at +-100 along the horizontal
-  // direction in the picture plane.
-  const TPoint3D Toward = TowardViewer(20, 30);
-  const double H = std::hypot(Toward.x, Toward.y);
-  const TPoint3D Side{-Toward.y / H * 100, Toward.x / H * 100, 0};
-  const TPair Left = View.ToPlane(Side), Right = View.ToPlane({-Side.x, -Side.y, 0});
-  int Black = 0;
-  for (const TRecordedLine& Line : Lines.Lines) {
-    if (Line.R != 0 || Line.G != 0 || Line.B != 0)
-      continue;
-    EXPECT_EQ(Line.Width, 1);
-    for (const TPair& P : Line.Points) {
-      // Within a pixel of one of the two vertical side lines.
-      EXPECT_LT(std::min(std::fabs(P.first - Left.first), std::fabs(P.first - Right.first)), 1.0);
-      ++Black;
+  // At 89 and 1 degrees each side line lies just inside a patch, next to
+  // the edge it shares with the next one.
+  for (const double Alfa : {20.0, 89.0, 1.0}) {
+    TPictureRecording Lines;
+    View.Sink = &Lines;
+    StartPicture(View, {-300, 300, -200, Alfa, 30}, Tube, {TPictureStyle::Hidden, false});
+    View.Sink = nullptr;
+    // The true outline: the tube's side lines, where the radius is
+    // perpendicular to the view direction, at +-100 along the horizontal
+    // direction in the picture plane.
+    const TPoint3D Toward = TowardViewer(Alfa, 30);
+    const double H = std::hypot(Toward.x, Toward.y);
+    const TPoint3D Side{-Toward.y / H * 100, Toward.x / H * 100, 0};
+    const TPair Left = View.ToPlane(Side), Right = View.ToPlane({-Side.x, -Side.y, 0});
+    // The length of outline drawn along each side line.
+    double Along[2] = {0, 0};
+    for (const TRecordedLine& Line : Lines.Lines) {
+      if (Line.R != 0 || Line.G != 0 || Line.B != 0)
+        continue;
+      EXPECT_EQ(Line.Width, 1);
+      for (std::size_t N = 0; N < Line.Points.size(); ++N) {
+        const TPair& P = Line.Points[N];
+        // Within a pixel of one of the two vertical side lines.
+        const double ToLeft = std::fabs(P.first - Left.first);
+        const double ToRight = std::fabs(P.first - Right.first);
+        EXPECT_LT(std::min(ToLeft, ToRight), 1.0) << Alfa;
+        if (N > 0)
+          Along[ToLeft < ToRight ? 0 : 1] += std::fabs(P.second - Line.Points[N - 1].second);
+      }
     }
+    // Each side line is drawn whole: the tube is 300 long, foreshortened
+    // by the view's elevation.
+    const double Length = 300 * std::cos(30 * std::numbers::pi / 180) * std::fabs(View.ScaleY);
+    EXPECT_GT(Along[0], 0.95 * Length) << Alfa;
+    EXPECT_GT(Along[1], 0.95 * Length) << Alfa;
   }
-  EXPECT_GT(Black, 40);
+}
+
+// A curve that shrinks to a point (at a pole) is drawn as that point where
+// it shows, and hidden like any point where the surface covers it.
+TEST_F(SolidPictureTest, APoleIsHiddenWhereTheSurfaceCoversIt) {
+  const TPatchSet Cup = ReadPatchFile(QUILLMESH_SOURCE_DIR "/examples/cup.bpt");
+  const TPoint3D Pole{0, 0, -165}; // the bottom's centre
+  // Seen from the side its wall hides it; from above, through the open
+  // top, it shows.
+  for (const auto& [Beta, Shows] : {std::pair{30.0, false}, std::pair{80.0, true}}) {
+    TPictureRecording Lines;
+    View.Sink = &Lines;
+    StartPicture(View, {-300, 300, -200, 20, Beta}, Cup, {TPictureStyle::Hidden, true});
+    View.Sink = nullptr;
+    const TPair At = View.ToPlane(Pole);
+    int Points = 0; // pieces drawn as the pole alone
+    for (const TRecordedLine& Line : Lines.Lines)
+      Points += std::all_of(Line.Points.begin(), Line.Points.end(), [&](const TPair& P) {
+        return std::hypot(P.first - At.first, P.second - At.second) < 1e-6;
+      });
+    if (Shows)
+      EXPECT_GT(Points, 0);
+    else
+      EXPECT_EQ(Points, 0);
+  }
 }
 
 TEST_F(SolidPictureTest, TheRasterHoldsExactlyThePiecesAVectorFileGets) {
