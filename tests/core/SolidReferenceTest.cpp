@@ -11,14 +11,17 @@
 // off the curved surface they join points of.
 //
 // Some views still fail it and are left out until the mesh follows the
-// surface more closely: where the wave folds over within a cell of a curve,
-// the fold does not hide the curve (the cells next to a curve's segment do
-// not count); on the sphere (40 and 10 degrees; 90 and 30) a few points of
-// curves just past the outline are drawn up to 0.65 px from where they pass
-// behind it (the chords lie inside the sphere); and on the cup at 45 and
-// 30 degrees, where its lip is seen edge on, the mesh's cells one row past
-// a curve fold over it and hide some 6 px of it that the surface leaves
-// visible.
+// surface more closely:
+// - where the wave folds over within a cell of a curve, the fold does not
+//   hide the curve (the cells next to a curve's segment do not count), and
+//   so on the pillow (20 and 30 degrees; 70 and 10) and the torus (10 and
+//   5);
+// - on the sphere (40 and 10 degrees; 90 and 30) a few points of curves
+//   just past the outline are drawn up to 0.65 px from where they pass
+//   behind it (the mesh folds there within the cells next to the segment);
+// - on the cup at 45 and 30 degrees, where its lip is seen edge on, the
+//   mesh's cells one row past a curve fold over it and hide some 6 px of it
+//   that the surface leaves visible (and likewise at 200 and 15).
 
 #include "Fit.h"
 #include "FloatError.h"
