@@ -272,10 +272,11 @@ void TSurfaceMesh::FindWherePatchesMeet(std::span<const TPatch> Set, double Tole
   };
   // Smooth: where both normals are known, they lie within some 10 degrees
   // of one another (either way round: the patches' parameters may run
-  // either way).
+  // either way). Checked at the ends, the middle and the quarters: along a
+  // side the normals turn smoothly.
   const auto Smooth = [&](std::size_t P, int S, std::size_t Q, int T, bool Reversed) {
     int Known = 0;
-    for (int I = 0; I < Count; ++I) {
+    for (const int I : {0, (Count - 1) / 4, (Count - 1) / 2, 3 * (Count - 1) / 4, Count - 1}) {
       const auto Np = Normal(P, S, I), Nq = Normal(Q, T, Reversed ? Count - 1 - I : I);
       if (!Np || !Nq)
         continue;
@@ -311,10 +312,10 @@ void TSurfaceMesh::FindWherePatchesMeet(std::span<const TPatch> Set, double Tole
   }
 }
 
-void TSurfaceMesh::NearCellsAcross(const TCellBlock& Block, TNearCells Near[2]) const {
+bool TSurfaceMesh::NearCellsAcross(const TCellBlock& Block, TNearCells Near[2]) const {
   Near[0] = Near[1] = TNearCells{};
   if (Across.empty() || Block.Rows <= 0)
-    return;
+    return false;
   const int Last = RowCount - 2; // the last cell row (and column)
   int Found = 0;
   // The block reaches one row (or column) past side S; along the side it
@@ -352,6 +353,7 @@ void TSurfaceMesh::NearCellsAcross(const TCellBlock& Block, TNearCells Near[2]) 
     Add(2, Block.A, Block.A + Block.Rows - 1);
   if (Block.B + Block.Columns - 1 > Last)
     Add(3, Block.A, Block.A + Block.Rows - 1);
+  return Found > 0;
 }
 
 void TSurfaceMesh::SortIntoBins(int Width, int Height) {
@@ -622,7 +624,7 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
   const TCellBlock Block = Near != nullptr ? *Near : TCellBlock{0, 0, 0, 0, 0};
   const TNearCells NearLine = NearCells(Block);
   TNearCells NearOther[2];
-  NearCellsAcross(Block, NearOther);
+  const bool AnyAcross = NearCellsAcross(Block, NearOther);
   bool Whole = false;
   // The hidden parts can cover the segment only once their lengths, with
   // a gap of Slack beside each, add up to it.
@@ -658,8 +660,8 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
         const TBox Box = BoxOf(P, 3);
         int Skip = Met;
         Skip |= NearLine.Holds(First);
-        Skip |= NearOther[0].Holds(First);
-        Skip |= NearOther[1].Holds(First);
+        if (AnyAcross)
+          Skip |= static_cast<int>(NearOther[0].Holds(First) | NearOther[1].Holds(First));
         Skip |= Box.Left >= SegmentBox.Right;
         Skip |= Box.Right <= SegmentBox.Left;
         Skip |= Box.Top >= SegmentBox.Bottom;

@@ -225,8 +225,9 @@ private:
   std::vector<TAcross> Across;
   void FindWherePatchesMeet(std::span<const TPatch> Set, double Tolerance);
   // The cells of other patches near a block of cells that reaches past its
-  // patch's sides: those along the sides across which it reaches.
-  void NearCellsAcross(const TCellBlock& Block, TNearCells Near[2]) const;
+  // patch's sides: those along the sides across which it reaches (the
+  // patches meeting there smoothly). False if there are none.
+  bool NearCellsAcross(const TCellBlock& Block, TNearCells Near[2]) const;
   void SortIntoBins(int Width, int Height);
   // Adds the part of From -> To that triangle P0 P1 P2 hides to Hidden;
   // true if it hides any.
