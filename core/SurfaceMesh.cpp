@@ -661,7 +661,8 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
         int Skip = Met;
         Skip |= NearLine.Holds(First);
         if (AnyAcross)
-          Skip |= static_cast<int>(NearOther[0].Holds(First) | NearOther[1].Holds(First));
+          Skip |= static_cast<int>(NearOther[0].Holds(First)) |
+                  static_cast<int>(NearOther[1].Holds(First));
         Skip |= Box.Left >= SegmentBox.Right;
         Skip |= Box.Right <= SegmentBox.Left;
         Skip |= Box.Top >= SegmentBox.Bottom;
