@@ -241,20 +241,24 @@ void TSurfaceMesh::FindWherePatchesMeet(std::span<const TPatch> Set, double Tole
     return std::fabs(P.X - Q.X) <= Tolerance && std::fabs(P.Y - Q.Y) <= Tolerance &&
            std::fabs(P.D - Q.D) <= Tolerance;
   };
-  // The sides that are lines, not points (a pole), by their middle
-  // point's x: a side meets another only where those lie within the
-  // tolerance.
+  // The sides that are lines, not points (a pole), ordered by a mix of
+  // their middle point's coordinates: a side meets another only where
+  // those lie within the tolerance, so only where the keys lie within a
+  // few times it. (A mix, not x alone, keeps a column of patches upright
+  // in the picture from sharing one key.)
   struct TSide {
     double Key;
     std::size_t Index; // 4 * patch + side
   };
+  const auto Key = [](const TPlanePoint& P) { return P.X + 0.7071 * P.Y + 0.5 * P.D; };
+  const double KeyTolerance = 2.3 * Tolerance;
   std::vector<TSide> Sides;
   Sides.reserve(Patches * 4);
   for (std::size_t Patch = 0; Patch < Patches; ++Patch)
     for (int S = 0; S < 4; ++S)
       if (!Same(At(Patch, S, 0), At(Patch, S, Count / 2)) ||
           !Same(At(Patch, S, Count / 2), At(Patch, S, Count - 1)))
-        Sides.push_back({At(Patch, S, Count / 2).X, Patch * 4 + static_cast<std::size_t>(S)});
+        Sides.push_back({Key(At(Patch, S, Count / 2)), Patch * 4 + static_cast<std::size_t>(S)});
   std::sort(Sides.begin(), Sides.end(),
             [](const TSide& L, const TSide& R) { return L.Key < R.Key; });
   // The unit normal of a patch at point K along side S; none where it
@@ -289,7 +293,7 @@ void TSurfaceMesh::FindWherePatchesMeet(std::span<const TPatch> Set, double Tole
   for (std::size_t J = 0; J < Sides.size(); ++J) {
     const std::size_t P = Sides[J].Index / 4;
     const int S = static_cast<int>(Sides[J].Index % 4);
-    for (std::size_t K = J + 1; K < Sides.size() && Sides[K].Key - Sides[J].Key <= Tolerance &&
+    for (std::size_t K = J + 1; K < Sides.size() && Sides[K].Key - Sides[J].Key <= KeyTolerance &&
                                 Across[Sides[J].Index].Patch == NoPatch;
          ++K) {
       const std::size_t Q = Sides[K].Index / 4;
