@@ -56,12 +56,32 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBi
   const auto Last = [S](double Value, int Count) {
     return FloorOf(std::clamp((Value + 0.5) * S - 0.5, -1.0, static_cast<double>(Count - 1)));
   };
-  const auto Corners = [&Mesh](const TShadedTriangle& T, const TPlanePoint* P[3], int Grid[3][2]) {
-    for (int K = 0; K < 3; ++K) {
-      Grid[K][0] = T.A + TSurfaceMesh::Corners[T.Half()][K][0];
-      Grid[K][1] = T.B() + TSurfaceMesh::Corners[T.Half()][K][1];
-      P[K] = &Mesh.Point(T.Patch, Grid[K][0], Grid[K][1]);
+  // A triangle's corners, with their parameters; and its patch.
+  const auto Corners = [&Mesh](const TShadedTriangle& T, const TPlanePoint* P[3], double Us[3],
+                               double Vs[3]) -> std::size_t {
+    if ((T.Patch & TShadedTriangle::Finer) == 0) {
+      for (int K = 0; K < 3; ++K) {
+        const int A = T.A + TSurfaceMesh::Corners[T.Half()][K][0];
+        const int B = T.B() + TSurfaceMesh::Corners[T.Half()][K][1];
+        P[K] = &Mesh.Point(T.Patch, A, B);
+        Us[K] = Mesh.U(A);
+        Vs[K] = Mesh.V(B);
+      }
+      return T.Patch;
     }
+    const TSurfaceMesh::TFinerCell& Cell = Mesh.FinerCells()[T.Patch & ~TShadedTriangle::Finer];
+    const std::size_t PerPatch = static_cast<std::size_t>(Mesh.Rows()) * Mesh.Columns();
+    const int A = static_cast<int>(Cell.Cell % PerPatch) / Mesh.Columns();
+    const int B = static_cast<int>(Cell.Cell % PerPatch) % Mesh.Columns();
+    const double Side = Cell.Side;
+    for (int K = 0; K < 3; ++K) {
+      const int I = T.A + TSurfaceMesh::Corners[T.Half()][K][0];
+      const int J = T.B() + TSurfaceMesh::Corners[T.Half()][K][1];
+      P[K] = &Mesh.PointAt(Cell.At(I, J));
+      Us[K] = Mesh.U(A) + (Mesh.U(A + 1) - Mesh.U(A)) * I / Side;
+      Vs[K] = Mesh.V(B) + (Mesh.V(B + 1) - Mesh.V(B)) * J / Side;
+    }
+    return Cell.Cell / PerPatch;
   };
 
   // The columns' plane coordinates, looked up rather than divided out for
@@ -80,34 +100,43 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBi
   Work.Bands.resize(static_cast<std::size_t>(Bands));
   for (auto& Band : Work.Bands)
     Band.clear();
+  const auto Add = [&](const TShadedTriangle& T) {
+    const TPlanePoint* P[3];
+    double Us[3], Vs[3];
+    Corners(T, P, Us, Vs);
+    const int J0 = First(std::min({P[0]->Y, P[1]->Y, P[2]->Y}), H);
+    const int J1 = Last(std::max({P[0]->Y, P[1]->Y, P[2]->Y}), H);
+    for (int Band = J0 / BandRows; J0 <= J1 && Band <= J1 / BandRows; ++Band)
+      Work.Bands[static_cast<std::size_t>(Band)].push_back(T);
+  };
+  // Where a cell has a finer grid, its triangles instead of the cell's.
+  const std::span<const TSurfaceMesh::TFinerCell> Finer = Mesh.FinerCells();
+  std::size_t NextFiner = 0;
   for (std::size_t Patch = 0; Patch < Mesh.PatchCount(); ++Patch)
     for (int A = 0; A + 1 < Mesh.Rows(); ++A)
-      for (int B = 0; B + 1 < Mesh.Columns(); ++B)
-        for (int Half = 0; Half < 2; ++Half) {
-          const TShadedTriangle T{static_cast<std::uint32_t>(Patch), static_cast<std::uint16_t>(A),
-                                  static_cast<std::uint16_t>(2 * B + Half)};
-          const TPlanePoint* P[3];
-          int Grid[3][2];
-          Corners(T, P, Grid);
-          const int J0 = First(std::min({P[0]->Y, P[1]->Y, P[2]->Y}), H);
-          const int J1 = Last(std::max({P[0]->Y, P[1]->Y, P[2]->Y}), H);
-          for (int Band = J0 / BandRows; J0 <= J1 && Band <= J1 / BandRows; ++Band)
-            Work.Bands[static_cast<std::size_t>(Band)].push_back(T);
+      for (int B = 0; B + 1 < Mesh.Columns(); ++B) {
+        if (NextFiner < Finer.size() && Finer[NextFiner].Cell == Mesh.Index(Patch, A, B)) {
+          const int Side = static_cast<int>(Finer[NextFiner].Side);
+          for (int I = 0; I < Side; ++I)
+            for (int J = 0; J < Side; ++J)
+              for (int Half = 0; Half < 2; ++Half)
+                Add({static_cast<std::uint32_t>(NextFiner) | TShadedTriangle::Finer,
+                     static_cast<std::uint16_t>(I), static_cast<std::uint16_t>(2 * J + Half)});
+          ++NextFiner;
+          continue;
         }
+        for (int Half = 0; Half < 2; ++Half)
+          Add({static_cast<std::uint32_t>(Patch), static_cast<std::uint16_t>(A),
+               static_cast<std::uint16_t>(2 * B + Half)});
+      }
 
   Workers.Run(static_cast<std::size_t>(Bands), [&](std::size_t Band, unsigned) {
     const int Top = static_cast<int>(Band) * BandRows;
     const int Bottom = std::min(H, Top + BandRows) - 1;
     for (const TShadedTriangle& T : Work.Bands[Band]) {
       const TPlanePoint* P[3];
-      int Grid[3][2];
-      Corners(T, P, Grid);
-      const std::size_t Patch = T.Patch;
       double Us[3], Vs[3];
-      for (int K = 0; K < 3; ++K) {
-        Us[K] = Mesh.U(Grid[K][0]);
-        Vs[K] = Mesh.V(Grid[K][1]);
-      }
+      const std::size_t Patch = Corners(T, P, Us, Vs);
       const double Area =
           (P[1]->X - P[0]->X) * (P[2]->Y - P[0]->Y) - (P[1]->Y - P[0]->Y) * (P[2]->X - P[0]->X);
       if (Area == 0)

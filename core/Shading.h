@@ -24,8 +24,11 @@ inline constexpr double AmbientLight = 0.4;
 // direction towards the viewer (0 ... 1).
 TRgb8 ShadeOf(bool Front, double Cosine);
 
-// A triangle of the mesh: the patch, the cell (A, B) and its half.
+// A triangle of the mesh: the patch, the cell (A, B) and its half; or,
+// with the top bit of Patch set, a triangle of finer cell number Patch (the
+// rest of it) in the mesh's list, its cell (A, B) of the finer grid.
 struct TShadedTriangle {
+  static constexpr std::uint32_t Finer = 0x8000'0000u;
   std::uint32_t Patch;
   std::uint16_t A;
   std::uint16_t BHalf; // 2 B + the half

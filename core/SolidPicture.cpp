@@ -83,9 +83,20 @@ void TSolidPicture::Line(TView3D& View, const TPointArray& Curve, std::uint16_t 
 
 void TSolidPicture::Outline(TView3D& View) {
   const TSurfaceMesh& M = Surface;
-  for (std::size_t Patch = 0; Patch < M.PatchCount(); ++Patch) {
-    for (int A = 0; A + 1 < M.Rows(); ++A) {
-      for (int B = 0; B + 1 < M.Columns(); ++B) {
+  // The outline's pieces in the cell whose corner (row 0, column 0) is
+  // point Origin, in a grid of points Stride apart a row, Side cells a
+  // side: in each triangle, between its corners' facing values.
+  const auto Pieces = [&](std::size_t Origin, std::size_t Stride, int Side,
+                          const TCellBlock& Around) {
+    for (int I = 0; I < Side; ++I)
+      for (int J = 0; J < Side; ++J) {
+        // Most cells face one way at all four corners: no piece.
+        const std::size_t Cell =
+            Origin + static_cast<std::size_t>(I) * Stride + static_cast<std::size_t>(J);
+        const int Front = (M.FacingAt(Cell) > 0) + (M.FacingAt(Cell + 1) > 0) +
+                          (M.FacingAt(Cell + Stride) > 0) + (M.FacingAt(Cell + Stride + 1) > 0);
+        if (Front == 0 || Front == 4)
+          continue;
         for (const auto& Corner : TSurfaceMesh::Corners) {
           TPlanePoint Ends[2];
           int Found = 0;
@@ -95,22 +106,40 @@ void TSolidPicture::Outline(TView3D& View) {
             auto Lo = Corner[K], Hi = Corner[(K + 1) % 3];
             if (Hi[0] < Lo[0] || (Hi[0] == Lo[0] && Hi[1] < Lo[1]))
               std::swap(Lo, Hi);
-            const double Gl = M.Facing(Patch, A + Lo[0], B + Lo[1]);
-            const double Gh = M.Facing(Patch, A + Hi[0], B + Hi[1]);
+            const std::size_t L = Origin + static_cast<std::size_t>(I + Lo[0]) * Stride +
+                                  static_cast<std::size_t>(J + Lo[1]);
+            const std::size_t H = Origin + static_cast<std::size_t>(I + Hi[0]) * Stride +
+                                  static_cast<std::size_t>(J + Hi[1]);
+            const double Gl = M.FacingAt(L), Gh = M.FacingAt(H);
             if ((Gl > 0) == (Gh > 0))
               continue;
             const double T = Gl / (Gl - Gh);
-            const TPlanePoint& P = M.Point(Patch, A + Lo[0], B + Lo[1]);
-            const TPlanePoint& Q = M.Point(Patch, A + Hi[0], B + Hi[1]);
+            const TPlanePoint& P = M.PointAt(L);
+            const TPlanePoint& Q = M.PointAt(H);
             Ends[Found++] = {P.X + T * (Q.X - P.X), P.Y + T * (Q.Y - P.Y), P.D + T * (Q.D - P.D)};
           }
           if (Found == 2) {
             const std::size_t First = Points.size();
             Points.push_back(Ends[0]);
             Points.push_back(Ends[1]);
-            const TCellBlock Around{Patch, A - 1, B - 1, 3, 3};
             Gather(View, {First, 1, 2, OutlineColour, false, TGathered::InCell, {}, Around});
           }
+        }
+      }
+  };
+  const std::span<const TSurfaceMesh::TFinerCell> Finer = M.FinerCells();
+  auto NextFiner = Finer.begin();
+  for (std::size_t Patch = 0; Patch < M.PatchCount(); ++Patch) {
+    for (int A = 0; A + 1 < M.Rows(); ++A) {
+      for (int B = 0; B + 1 < M.Columns(); ++B) {
+        const TCellBlock Around{Patch, A - 1, B - 1, 3, 3};
+        const std::size_t First = M.Index(Patch, A, B);
+        // Where the cell has a finer grid, the outline follows that.
+        if (NextFiner != Finer.end() && NextFiner->Cell == First) {
+          Pieces(NextFiner->Start, NextFiner->Side + 1, static_cast<int>(NextFiner->Side), Around);
+          ++NextFiner;
+        } else {
+          Pieces(First, static_cast<std::size_t>(M.Columns()), 1, Around);
         }
       }
     }

@@ -222,7 +222,216 @@ void TSurfaceMesh::Build(TView3D& View, std::span<const TPatch> Set) {
   // is clearly so.
   DepthTolerance = 1e-8 * Magnitude;
   FindWherePatchesMeet(Set, 1e-9 * Magnitude);
+  Refine(View, Set);
   SortIntoBins(View.CanvasWidth(), View.CanvasHeight());
+}
+
+void TSurfaceMesh::Refine(const TView3D& View, std::span<const TPatch> Set) {
+  Finer.clear();
+  FinerBands.clear();
+  GridPoints = Points.size();
+  const int CellRows = RowCount - 1, CellColumns = ColumnCount - 1;
+  if (CellRows < 2 || CellColumns < 2)
+    return;
+  // How far the chords may lie from the surface in the picture, in pixels
+  // (less than the half pixel a line may be off there), and how far a
+  // finer grid's. (Off the picture plane, towards the viewer, a chord's
+  // error moves a cut only where two sheets meet at a grazing angle.)
+  constexpr double Enough = 0.4, Error = 0.05;
+  // Where the surface turns away from the viewer, the outline runs and
+  // sheets fold over each other; along a side of a patch that no other
+  // goes on from, the surface ends. There a chord's error moves the edge
+  // of what the surface covers, and the chords must lie closer.
+  constexpr double EnoughAtEdge = 0.15;
+  // A chord of length h lies some h^2 |S''| / 8 off the surface: an eighth
+  // of the grid's second difference along it. Each grid point's largest,
+  // along u, along v, and along the diagonal its cell's triangles share
+  // (with that cell's twist), taken about the nearest grid point that has
+  // neighbours both ways; a cell's is its corners' largest.
+  const std::size_t PerPatch = static_cast<std::size_t>(RowCount) * ColumnCount;
+  const std::size_t CellsPerPatch = static_cast<std::size_t>(CellRows) * CellColumns;
+  std::vector<char> Refined(Patches * CellsPerPatch);
+  const auto RefinedAt = [&](std::size_t Patch, int A, int B) -> char& {
+    return Refined[Patch * CellsPerPatch + static_cast<std::size_t>(A) * CellColumns +
+                   static_cast<std::size_t>(B)];
+  };
+  // Patches in runs, on all threads; each run's worst error (squared, in
+  // eighths of a pixel).
+  constexpr std::size_t RunPatches = 16;
+  std::vector<double> Worsts((Patches + RunPatches - 1) / RunPatches, 0.0);
+  PictureWorkers().Run(Worsts.size(), [&](std::size_t Run, unsigned) {
+    std::vector<double> Bend(PerPatch);
+    double Worst = 0;
+    for (std::size_t Patch = Run * RunPatches; Patch < std::min(Patches, (Run + 1) * RunPatches);
+         ++Patch) {
+      const TPlanePoint* const Grid = &Points[Index(Patch, 0, 0)];
+      const auto P = [Grid, this](int Row, int Column) -> const TPlanePoint& {
+        return Grid[static_cast<std::size_t>(Row) * ColumnCount + static_cast<std::size_t>(Column)];
+      };
+      for (int A = 0; A < RowCount; ++A)
+        for (int B = 0; B < ColumnCount; ++B) {
+          const int Ca = std::clamp(A, 1, RowCount - 2), Cb = std::clamp(B, 1, ColumnCount - 2);
+          const int Ta = std::min(A, RowCount - 2), Tb = std::min(B, ColumnCount - 2);
+          const double Ux = P(Ca - 1, B).X - 2 * P(Ca, B).X + P(Ca + 1, B).X;
+          const double Uy = P(Ca - 1, B).Y - 2 * P(Ca, B).Y + P(Ca + 1, B).Y;
+          const double Vx = P(A, Cb - 1).X - 2 * P(A, Cb).X + P(A, Cb + 1).X;
+          const double Vy = P(A, Cb - 1).Y - 2 * P(A, Cb).Y + P(A, Cb + 1).Y;
+          const double Tx = P(Ta + 1, Tb + 1).X - P(Ta + 1, Tb).X - P(Ta, Tb + 1).X + P(Ta, Tb).X;
+          const double Ty = P(Ta + 1, Tb + 1).Y - P(Ta + 1, Tb).Y - P(Ta, Tb + 1).Y + P(Ta, Tb).Y;
+          const double Dx = Ux + 2 * Tx + Vx, Dy = Uy + 2 * Ty + Vy;
+          Bend[static_cast<std::size_t>(A) * ColumnCount + B] =
+              std::max({Ux * Ux + Uy * Uy, Vx * Vx + Vy * Vy, Dx * Dx + Dy * Dy});
+        }
+      const double* const Facing = &Facings[Index(Patch, 0, 0)];
+      for (int A = 0; A < CellRows; ++A)
+        for (int B = 0; B < CellColumns; ++B) {
+          const std::size_t K = static_cast<std::size_t>(A) * ColumnCount + B;
+          const double Off =
+              std::max({Bend[K], Bend[K + 1], Bend[K + ColumnCount], Bend[K + ColumnCount + 1]});
+          if (!(Off > 64 * EnoughAtEdge * EnoughAtEdge))
+            continue;
+          const int Front = (Facing[K] > 0) + (Facing[K + 1] > 0) + (Facing[K + ColumnCount] > 0) +
+                            (Facing[K + ColumnCount + 1] > 0);
+          const bool Ends = (A == 0 && Across[Patch * 4].Patch == NoPatch) ||
+                            (A + 1 == CellRows && Across[Patch * 4 + 1].Patch == NoPatch) ||
+                            (B == 0 && Across[Patch * 4 + 2].Patch == NoPatch) ||
+                            (B + 1 == CellColumns && Across[Patch * 4 + 3].Patch == NoPatch);
+          const double Limit = (Front > 0 && Front < 4) || Ends ? EnoughAtEdge : Enough;
+          if (Off > 64 * Limit * Limit) {
+            RefinedAt(Patch, A, B) = 1;
+            Worst = std::max(Worst, Off);
+          }
+        }
+    }
+    Worsts[Run] = Worst;
+  });
+  const double Worst = Worsts.empty() ? 0 : *std::max_element(Worsts.begin(), Worsts.end());
+  if (Worst == 0)
+    return;
+  // The error of a chord falls with the square of its length. One side
+  // for every finer cell, so that two side by side share their points.
+  const int Side = std::clamp(static_cast<int>(std::ceil(std::sqrt(std::sqrt(Worst) / 8 / Error))),
+                              2, MostFinerSide);
+  // Whether the cell across side S of cell (A, B) (sides numbered as for
+  // Across) has a finer grid: its points there are then the surface's, as
+  // this cell's are; else both have the chord.
+  const auto FinerAcross = [&](std::size_t Patch, int A, int B, int S) {
+    const int Row = A + (S == 0 ? -1 : S == 1 ? 1 : 0);
+    const int Column = B + (S == 2 ? -1 : S == 3 ? 1 : 0);
+    if (Row >= 0 && Row < CellRows && Column >= 0 && Column < CellColumns)
+      return RefinedAt(Patch, Row, Column) != 0;
+    // Across the patch's side, into the patch that goes on smoothly there.
+    const TAcross& Other = Across[Patch * 4 + static_cast<std::size_t>(S)];
+    if (Other.Patch == NoPatch)
+      return false;
+    const int Along = S < 2 ? B : A;
+    const int Count = S < 2 ? CellColumns : CellRows;
+    const int K = Other.Reversed ? Count - 1 - Along : Along;
+    const int Edge = Other.Side % 2 == 0 ? 0 : (Other.Side < 2 ? CellRows : CellColumns) - 1;
+    return Other.Side < 2 ? RefinedAt(Other.Patch, Edge, K) != 0
+                          : RefinedAt(Other.Patch, K, Edge) != 0;
+  };
+  const auto Between = [](const TPlanePoint& P, const TPlanePoint& Q, double T) {
+    return TPlanePoint{P.X + T * (Q.X - P.X), P.Y + T * (Q.Y - P.Y), P.D + T * (Q.D - P.D)};
+  };
+  // The finer cells in order, each with its place in Points and FinerBands;
+  // then filled on all threads.
+  const std::size_t Each = static_cast<std::size_t>(Side + 1) * (Side + 1);
+  for (std::size_t Patch = 0; Patch < Patches; ++Patch)
+    for (int A = 0; A < CellRows; ++A)
+      for (int B = 0; B < CellColumns; ++B)
+        if (RefinedAt(Patch, A, B)) {
+          TFinerCell Cell{};
+          Cell.Cell = static_cast<std::uint32_t>(Index(Patch, A, B));
+          Cell.Start = static_cast<std::uint32_t>(GridPoints + Finer.size() * Each);
+          Cell.Side = static_cast<std::uint32_t>(Side);
+          Cell.Bands = static_cast<std::uint32_t>(Finer.size() * 2 * Side);
+          Finer.push_back(Cell);
+        }
+  if (GridPoints + Finer.size() * Each > std::numeric_limits<std::uint32_t>::max())
+    throw std::length_error("too many patches for one picture");
+  Points.resize(GridPoints + Finer.size() * Each);
+  Facings.resize(Points.size());
+  FinerBands.resize(Finer.size() * 2 * Side);
+  TWorkers& Workers = PictureWorkers();
+  constexpr std::size_t RunCells = 32;
+  Workers.Run((Finer.size() + RunCells - 1) / RunCells, [&](std::size_t Run, unsigned) {
+    TBasis BasisU[MostFinerSide + 1], BasisV[MostFinerSide + 1];
+    double FinerU[MostFinerSide + 1], FinerV[MostFinerSide + 1];
+    for (std::size_t Number = Run * RunCells; Number < std::min(Finer.size(), (Run + 1) * RunCells);
+         ++Number) {
+      TFinerCell& Cell = Finer[Number];
+      const std::size_t Patch = Cell.Cell / PerPatch;
+      const int A = static_cast<int>(Cell.Cell % PerPatch / ColumnCount);
+      const int B = static_cast<int>(Cell.Cell % ColumnCount);
+      const TPatch& Surface = Set[Patch];
+      const bool ExactSide[4] = {FinerAcross(Patch, A, B, 0), FinerAcross(Patch, A, B, 1),
+                                 FinerAcross(Patch, A, B, 2), FinerAcross(Patch, A, B, 3)};
+      const std::size_t Corner[2][2] = {{Index(Patch, A, B), Index(Patch, A, B + 1)},
+                                        {Index(Patch, A + 1, B), Index(Patch, A + 1, B + 1)}};
+      const double U0 = Us[A], U1 = Us[A + 1], V0 = Vs[B], V1 = Vs[B + 1];
+      // The bases at the finer grid's values, once a row and a column.
+      for (int K = 0; K <= Side; ++K) {
+        FinerU[K] = U0 + (U1 - U0) * K / Side;
+        FinerV[K] = V0 + (V1 - V0) * K / Side;
+        BernsteinBasis(Surface.DegreeU, FinerU[K], BasisU[K].B, BasisU[K].D);
+        BernsteinBasis(Surface.DegreeV, FinerV[K], BasisV[K].B, BasisV[K].D);
+      }
+      double Nearest = -std::numeric_limits<double>::infinity();
+      Cell.Left = Cell.Top = std::numeric_limits<double>::infinity();
+      Cell.Right = Cell.Bottom = -std::numeric_limits<double>::infinity();
+      for (int I = 0; I <= Side; ++I)
+        for (int J = 0; J <= Side; ++J) {
+          const bool RowEnd = I == 0 || I == Side, ColumnEnd = J == 0 || J == Side;
+          TPlanePoint P;
+          double Facing;
+          if (RowEnd && ColumnEnd) {
+            const std::size_t K = Corner[I == Side][J == Side];
+            P = Points[K];
+            Facing = Facings[K];
+          } else if ((RowEnd && !ExactSide[I == Side ? 1 : 0]) ||
+                     (ColumnEnd && !ExactSide[J == Side ? 3 : 2])) {
+            // On the chord the neighbour's triangles have for this side.
+            const std::size_t K0 = RowEnd ? Corner[I == Side][0] : Corner[0][J == Side];
+            const std::size_t K1 = RowEnd ? Corner[I == Side][1] : Corner[1][J == Side];
+            const double T = static_cast<double>(RowEnd ? J : I) / Side;
+            P = Between(Points[K0], Points[K1], T);
+            Facing = Facings[K0] + T * (Facings[K1] - Facings[K0]);
+          } else {
+            P = Plane(View, PatchPoint(Surface, BasisU[I].B, BasisV[J].B));
+            TPoint3D Su, Sv;
+            PatchTangents(Surface, BasisU[I].B, BasisU[I].D, BasisV[J].B, BasisV[J].D, Su, Sv);
+            const auto Value = Cosine(Su, Sv, TowardViewer);
+            Facing = Value ? *Value : FacingCosine(Surface, FinerU[I], FinerV[J], TowardViewer);
+          }
+          Points[Cell.At(I, J)] = P;
+          Facings[Cell.At(I, J)] = Facing;
+          Cell.Left = std::min(Cell.Left, P.X);
+          Cell.Right = std::max(Cell.Right, P.X);
+          Cell.Top = std::min(Cell.Top, P.Y);
+          Cell.Bottom = std::max(Cell.Bottom, P.Y);
+          Nearest = std::max(Nearest, P.D);
+        }
+      // Each row's and each column's box, so that a query passes over
+      // those beside its segment.
+      for (int Way = 0; Way < 2; ++Way)
+        for (int K = 0; K < Side; ++K) {
+          TBand Band{
+              std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+              std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+          for (int Along = 0; Along <= Side; ++Along)
+            for (int Next = K; Next <= K + 1; ++Next) {
+              const TPlanePoint& P = Points[Way == 0 ? Cell.At(Next, Along) : Cell.At(Along, Next)];
+              Band = {std::min(Band.Left, P.X), std::max(Band.Right, P.X), std::min(Band.Top, P.Y),
+                      std::max(Band.Bottom, P.Y)};
+            }
+          FinerBands[Cell.Bands + static_cast<std::size_t>(Way * Side + K)] = Band;
+        }
+      Cell.Nearest = static_cast<float>(Nearest);
+      if (Cell.Nearest < Nearest)
+        Cell.Nearest = std::nextafter(Cell.Nearest, std::numeric_limits<float>::infinity());
+    }
+  });
 }
 
 void TSurfaceMesh::FindWherePatchesMeet(std::span<const TPatch> Set, double Tolerance) {
@@ -375,7 +584,7 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   // process.)
   double Sides = 0;
   std::size_t Counted = 0;
-  for (std::size_t First = 0; First < Points.size(); ++First) {
+  for (std::size_t First = 0; First < GridPoints; ++First) {
     if (static_cast<int>(First % ColumnCount) + 1 == ColumnCount ||
         static_cast<int>(First / ColumnCount % RowCount) + 1 == RowCount)
       continue;
@@ -411,10 +620,16 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   Order.reserve(Patches * (RowCount - 1) * (ColumnCount - 1));
   // The entries the bins will hold, so that their space is taken once.
   std::size_t Entries = 0;
+  auto NextFiner = Finer.begin();
   for (std::size_t Patch = 0; Patch < Patches; ++Patch)
     for (int A = 0; A + 1 < RowCount; ++A)
       for (int B = 0; B + 1 < ColumnCount; ++B) {
         const std::size_t First = (Patch * RowCount + A) * ColumnCount + B;
+        if (NextFiner != Finer.end() && NextFiner->Cell == First) {
+          // Listed in the finer cells' bins instead.
+          ++NextFiner;
+          continue;
+        }
         const TPlanePoint* P[4];
         CellCorners(First, P);
         // The triangles that cover some area and meet the region: the
@@ -497,6 +712,37 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   for (std::size_t Bin = Bins; Bin > 0; --Bin)
     BinStart[Bin] = Ends[Bin - 1];
   BinStart[0] = 0;
+
+  // The finer cells in bins of their own, nearest first: they are few, and
+  // the query's loop over the others stays as tight as it was.
+  FinerEntries.clear();
+  FinerStart.clear();
+  std::vector<TBinEntry> Listed;
+  for (std::size_t K = 0; K < Finer.size(); ++K) {
+    const TFinerCell& Cell = Finer[K];
+    if (Cell.Right >= BinX0 && Cell.Left <= X1 && Cell.Bottom >= BinY0 && Cell.Top <= Y1)
+      Listed.push_back({Cell.Nearest, static_cast<std::uint32_t>(K)});
+  }
+  if (Listed.empty())
+    return;
+  std::sort(Listed.begin(), Listed.end(),
+            [](const TBinEntry& L, const TBinEntry& R) { return L.Nearest > R.Nearest; });
+  FinerStart.assign(Bins + 1, 0);
+  const auto EachFinerBin = [&](const auto& Visit) {
+    for (const TBinEntry& Entry : Listed) {
+      const TFinerCell& Cell = Finer[Entry.Cell];
+      const TBins Box = BinsOf({Cell.Left, Cell.Right, Cell.Top, Cell.Bottom});
+      for (std::int32_t R = Box.R0; R <= Box.R1; ++R)
+        for (std::int32_t C = Box.C0; C <= Box.C1; ++C)
+          Visit(static_cast<std::size_t>(R) * BinColumns + C, Entry);
+    }
+  };
+  EachFinerBin([&](std::size_t Bin, const TBinEntry&) { ++FinerStart[Bin + 1]; });
+  for (std::size_t Bin = 0; Bin < Bins; ++Bin)
+    FinerStart[Bin + 1] += FinerStart[Bin];
+  FinerEntries.resize(FinerStart[Bins]);
+  std::vector<std::uint32_t> Next(FinerStart.begin(), FinerStart.end() - 1);
+  EachFinerBin([&](std::size_t Bin, const TBinEntry& Entry) { FinerEntries[Next[Bin]++] = Entry; });
 }
 
 void TSurfaceMesh::SortNearestFirst(TBinEntry* Spare) {
@@ -598,7 +844,104 @@ bool Covers(const std::vector<TSpan>& Hidden, double Slack) {
   return Reach >= 1;
 }
 
+// A gap between two hidden parts of From -> To narrower than a billionth
+// of a pixel is rounding where two triangles meet, not a visible part.
+double SlackOf(const TPlanePoint& From, const TPlanePoint& To) {
+  return 1e-9 /
+         std::max(std::sqrt((To.X - From.X) * (To.X - From.X) + (To.Y - From.Y) * (To.Y - From.Y)),
+                  1e-9);
+}
+
 } // namespace
+
+bool TSurfaceMesh::HideByFiner(const TFinerCell& Cell, const TPlanePoint& From,
+                               const TPlanePoint& To, const TCellBlock& Block,
+                               const TNearCells* AcrossSides, std::vector<TSpan>& Hidden,
+                               double& Slack, double& HiddenLength) const {
+  // Near a line on the mesh, a point is not hidden by the surface within a
+  // grid step of it along the line and across it: that is the surface's
+  // own there, which its chord lies a little off. Further on, where the
+  // surface folds back over it, it is. So a finer cell hides nothing of
+  // the segment if it borders it or lies across a patch's side, and the
+  // ones before and after it along the line hide only the part more than
+  // a step from each of their finer cells.
+  const std::size_t First = Cell.Cell;
+  if (AcrossSides != nullptr && (AcrossSides[0].Holds(First) || AcrossSides[1].Holds(First)))
+    return false;
+  // For a cell along the line: whether it lies before the segment or
+  // after it, and whether the line runs along its rows (I) or its columns.
+  enum { Anywhere, Before, After } Where = Anywhere;
+  bool AlongRows = false;
+  if (NearCells(Block).Holds(First)) {
+    const std::size_t InPatch = First % (static_cast<std::size_t>(RowCount) * ColumnCount);
+    const int A = static_cast<int>(InPatch / ColumnCount);
+    const int B = static_cast<int>(InPatch % ColumnCount);
+    AlongRows = Block.Rows == 3 && Block.Columns == 2;
+    const int Along = Block.Rows == 2 && Block.Columns == 3 ? B - Block.B
+                      : AlongRows                           ? A - Block.A
+                                                            : 1;
+    if (Along == 1)
+      return false;
+    Where = Along == 0 ? Before : After;
+  }
+  if (Cell.Left >= std::max(From.X, To.X) || Cell.Right <= std::min(From.X, To.X) ||
+      Cell.Top >= std::max(From.Y, To.Y) || Cell.Bottom <= std::min(From.Y, To.Y))
+    return false;
+  const std::size_t Had = Hidden.size();
+  const int Side = static_cast<int>(Cell.Side);
+  const double Behind = std::min(From.D, To.D) + DepthTolerance;
+  const double Left = std::min(From.X, To.X), Right = std::max(From.X, To.X);
+  const double Top = std::min(From.Y, To.Y), Bottom = std::max(From.Y, To.Y);
+  const auto Meets = [&](const TBand& Band) {
+    return Band.Left < Right && Band.Right > Left && Band.Top < Bottom && Band.Bottom > Top;
+  };
+  bool Columns[MostFinerSide];
+  for (int J = 0; J < Side; ++J)
+    Columns[J] = Meets(FinerBands[Cell.Bands + static_cast<std::size_t>(Side + J)]);
+  for (int I = 0; I < Side; ++I) {
+    if (!Meets(FinerBands[Cell.Bands + static_cast<std::size_t>(I)]))
+      continue;
+    for (int J = 0; J < Side; ++J) {
+      if (!Columns[J])
+        continue;
+      const TPlanePoint* P[4] = {&Points[Cell.At(I, J)], &Points[Cell.At(I + 1, J)],
+                                 &Points[Cell.At(I + 1, J + 1)], &Points[Cell.At(I, J + 1)]};
+      // The part of the segment more than a grid step from this finer
+      // cell, along the line (in steps from the segment's start: the cell
+      // after spans 1 ... 2, the one before -1 ... 0).
+      double Low = 0, High = 1;
+      const int Step = AlongRows ? I : J;
+      if (Where == Before)
+        Low = static_cast<double>(Step + 1) / Side;
+      else if (Where == After)
+        High = static_cast<double>(Step) / Side;
+      if (!(Low < High))
+        continue;
+      const TBox Box = BoxOf(P, 3);
+      if (Box.Left >= Right || Box.Right <= Left || Box.Top >= Bottom || Box.Bottom <= Top ||
+          std::max({P[0]->D, P[1]->D, P[2]->D, P[3]->D}) <= Behind)
+        continue;
+      for (unsigned Half = 0; Half < 2; ++Half) {
+        if (!HideBy(*P[0], *P[Half + 1], *P[Half + 2], From, To, Hidden))
+          continue;
+        TSpan& Span = Hidden.back();
+        Span.From = std::max(Span.From, Low);
+        Span.To = std::min(Span.To, High);
+        if (!(Span.From < Span.To))
+          Hidden.pop_back();
+      }
+    }
+  }
+  if (Hidden.size() == Had)
+    return false;
+  if (Slack == 0)
+    Slack = SlackOf(From, To);
+  for (std::size_t Added = Had; Added < Hidden.size(); ++Added)
+    HiddenLength += Hidden[Added].To - Hidden[Added].From + Slack;
+  std::sort(Hidden.begin(), Hidden.end(),
+            [](const TSpan& L, const TSpan& R) { return L.From < R.From; });
+  return HiddenLength >= 1 && Covers(Hidden, Slack);
+}
 
 void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
                                 const TCellBlock* Near, std::vector<TSpan>& Visible,
@@ -620,9 +963,7 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
   const int FirstRow = Clamp((Top - BinY0) / BinSize, BinRows);
   const int LastRow = Clamp((Bottom - BinY0) / BinSize, BinRows);
   const double Behind = std::min(From.D, To.D) + DepthTolerance;
-  // A gap between two hidden parts narrower than a billionth of a pixel is
-  // rounding where two triangles meet, not a visible part. (Wanted only
-  // once a part is hidden.)
+  // SlackOf, wanted only once a part is hidden.
   double Slack = 0;
   // (Without a block, an empty one.)
   const TCellBlock Block = Near != nullptr ? *Near : TCellBlock{0, 0, 0, 0, 0};
@@ -633,65 +974,81 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
   // The hidden parts can cover the segment only once their lengths, with
   // a gap of Slack beside each, add up to it.
   double HiddenLength = 0;
-  for (int Row = FirstRow; Row <= LastRow && !Whole; ++Row) {
-    // Where the segment runs within this row of bins.
-    double Left = std::min(From.X, To.X), Right = std::max(From.X, To.X);
-    if (From.Y != To.Y) {
-      const double Y0 = std::max(Top, BinY0 + Row * BinSize);
-      const double Y1 = std::min(Bottom, BinY0 + (Row + 1) * BinSize);
-      const double T0 = (Y0 - From.Y) / (To.Y - From.Y), T1 = (Y1 - From.Y) / (To.Y - From.Y);
-      const double X0 = From.X + T0 * (To.X - From.X), X1 = From.X + T1 * (To.X - From.X);
-      Left = std::max(Left, std::min(X0, X1) - 1e-9);
-      Right = std::min(Right, std::max(X0, X1) + 1e-9);
+  // Calls Visit(bin) for each bin the segment runs through, until the
+  // hidden parts cover it.
+  const auto EachBin = [&](const auto& Visit) {
+    for (int Row = FirstRow; Row <= LastRow && !Whole; ++Row) {
+      // Where the segment runs within this row of bins.
+      double Left = std::min(From.X, To.X), Right = std::max(From.X, To.X);
+      if (From.Y != To.Y) {
+        const double Y0 = std::max(Top, BinY0 + Row * BinSize);
+        const double Y1 = std::min(Bottom, BinY0 + (Row + 1) * BinSize);
+        const double T0 = (Y0 - From.Y) / (To.Y - From.Y), T1 = (Y1 - From.Y) / (To.Y - From.Y);
+        const double X0 = From.X + T0 * (To.X - From.X), X1 = From.X + T1 * (To.X - From.X);
+        Left = std::max(Left, std::min(X0, X1) - 1e-9);
+        Right = std::min(Right, std::max(X0, X1) + 1e-9);
+      }
+      const int FirstColumn = Clamp((Left - BinX0) / BinSize, BinColumns);
+      const int LastColumn = Clamp((Right - BinX0) / BinSize, BinColumns);
+      for (int Column = FirstColumn; Column <= LastColumn && !Whole; ++Column)
+        Visit(static_cast<std::size_t>(Row) * BinColumns + Column);
     }
-    const int FirstColumn = Clamp((Left - BinX0) / BinSize, BinColumns);
-    const int LastColumn = Clamp((Right - BinX0) / BinSize, BinColumns);
-    for (int Column = FirstColumn; Column <= LastColumn && !Whole; ++Column) {
-      const std::size_t Bin = static_cast<std::size_t>(Row) * BinColumns + Column;
-      for (std::uint32_t K = BinStart[Bin]; K < BinStart[Bin + 1] && !Whole; ++K) {
-        const TBinEntry Entry = BinEntries[K];
-        // This cell and all after it lie wholly behind the segment.
+  };
+  // The finer cells first, in bins of their own (few sets have any).
+  if (!FinerStart.empty())
+    EachBin([&](std::size_t Bin) {
+      for (std::uint32_t K = FinerStart[Bin]; K < FinerStart[Bin + 1] && !Whole; ++K) {
+        const TBinEntry Entry = FinerEntries[K];
         if (Entry.Nearest <= Behind)
           break;
-        // Skipped: a cell met before, one near the line, one beside it.
-        // Most are, and unpredictably which way: the tests are combined
-        // into one branch rather than taken one by one.
-        const std::size_t First = Entry.Cell >> 2;
-        const bool Met = Stamps[First] == Query;
-        Stamps[First] = Query;
-        const TPlanePoint* P[4];
-        CellCorners(First, P);
-        const TBox Box = BoxOf(P, 3);
-        int Skip = Met;
-        Skip |= NearLine.Holds(First);
-        if (AnyAcross)
-          Skip |= static_cast<int>(NearOther[0].Holds(First)) |
-                  static_cast<int>(NearOther[1].Holds(First));
-        Skip |= Box.Left >= SegmentBox.Right;
-        Skip |= Box.Right <= SegmentBox.Left;
-        Skip |= Box.Top >= SegmentBox.Bottom;
-        Skip |= Box.Bottom <= SegmentBox.Top;
-        if (Skip != 0)
+        // Its mark follows the grids' points.
+        if (std::exchange(Stamps[GridPoints + Entry.Cell], Query) != Query)
+          Whole = HideByFiner(Finer[Entry.Cell], From, To, Block, AnyAcross ? NearOther : nullptr,
+                              Hidden, Slack, HiddenLength);
+      }
+    });
+  EachBin([&](std::size_t Bin) {
+    for (std::uint32_t K = BinStart[Bin]; K < BinStart[Bin + 1] && !Whole; ++K) {
+      const TBinEntry Entry = BinEntries[K];
+      // This cell and all after it lie wholly behind the segment.
+      if (Entry.Nearest <= Behind)
+        break;
+      // Skipped: a cell met before, one near the line, one beside it.
+      // Most are, and unpredictably which way: the tests are combined
+      // into one branch rather than taken one by one.
+      const std::size_t First = Entry.Cell >> 2;
+      const bool Met = Stamps[First] == Query;
+      Stamps[First] = Query;
+      const TPlanePoint* P[4];
+      CellCorners(First, P);
+      const TBox Box = BoxOf(P, 3);
+      int Skip = Met;
+      Skip |= NearLine.Holds(First);
+      if (AnyAcross)
+        Skip |= static_cast<int>(NearOther[0].Holds(First)) |
+                static_cast<int>(NearOther[1].Holds(First));
+      Skip |= Box.Left >= SegmentBox.Right;
+      Skip |= Box.Right <= SegmentBox.Left;
+      Skip |= Box.Top >= SegmentBox.Bottom;
+      Skip |= Box.Bottom <= SegmentBox.Top;
+      if (Skip != 0)
+        continue;
+      for (unsigned Half = 0; Half < 2; ++Half) {
+        if ((Entry.Cell >> Half & 1) == 0 ||
+            !HideBy(*P[0], *P[Half + 1], *P[Half + 2], From, To, Hidden))
           continue;
-        for (unsigned Half = 0; Half < 2; ++Half) {
-          if ((Entry.Cell >> Half & 1) == 0 ||
-              !HideBy(*P[0], *P[Half + 1], *P[Half + 2], From, To, Hidden))
-            continue;
-          if (Slack == 0)
-            Slack = 1e-9 / std::max(std::sqrt((To.X - From.X) * (To.X - From.X) +
-                                              (To.Y - From.Y) * (To.Y - From.Y)),
-                                    1e-9);
-          HiddenLength += Hidden.back().To - Hidden.back().From + Slack;
-          Place(Hidden);
-          // Once the hidden parts cover the segment, the rest cannot matter.
-          if (HiddenLength >= 1 && Covers(Hidden, Slack)) {
-            Whole = true;
-            break;
-          }
+        if (Slack == 0)
+          Slack = SlackOf(From, To);
+        HiddenLength += Hidden.back().To - Hidden.back().From + Slack;
+        Place(Hidden);
+        // Once the hidden parts cover the segment, the rest cannot matter.
+        if (HiddenLength >= 1 && Covers(Hidden, Slack)) {
+          Whole = true;
+          break;
         }
       }
     }
-  }
+  });
 
   // What is left of [0, 1] once the hidden intervals are taken out.
   if (Whole)

@@ -9,7 +9,9 @@
 // front of it by more than a depth tolerance far below a pixel. A triangle
 // hides at most one interval of a straight segment: the segment clipped by
 // the triangle's three edges and by its depth plane. So the cuts are exact
-// up to rounding, and no back end has to find them again.
+// up to rounding, and no back end has to find them again. Where the chords
+// lie too far off the surface, a cell is also kept as a finer grid of the
+// exact surface, which hides, outlines and is lit in its place.
 
 #include "Patch.h"
 #include "PatchGrid.h"
@@ -120,11 +122,39 @@ public:
   // (A + 1, B + 1), and (A, B), (A + 1, B + 1), (A, B + 1).
   static constexpr int Corners[2][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {1, 1}, {0, 1}}};
 
+  // A cell whose chords lie too far off the surface in the picture plane
+  // (see Refine), kept also as a finer grid of the exact surface: where
+  // the surface is seen edge on, at its outline, at a free edge or where it
+  // folds over lines near it, a chord's error moves what it hides by as
+  // much or more. Side x Side cells, their
+  // points row by row from PointAt(Start), Side + 1 a row (row I at u
+  // I / Side of the way across the cell, point J at v J / Side). Its
+  // corners are the grid's own points; along a side it shares with a cell
+  // that is not refined, its points lie on the chord between them, so
+  // that the two cells meet without a gap.
+  static constexpr int MostFinerSide = 16;
+  struct TFinerCell {
+    std::uint32_t Cell; // the index of its first corner, (A, B), in Points
+    std::uint32_t Start;
+    std::uint32_t Side;
+    std::uint32_t Bands; // its rows' boxes, then its columns', in FinerBands
+    float Nearest;       // rounded towards the viewer
+    double Left, Right, Top, Bottom;
+    std::size_t At(int I, int J) const {
+      return Start + static_cast<std::size_t>(I) * (Side + 1) + static_cast<std::size_t>(J);
+    }
+  };
+  // By Cell.
+  std::span<const TFinerCell> FinerCells() const { return Finer; }
+  double FacingAt(std::size_t K) const { return Facings[K]; }
+
   // Appends to Visible, in order, the parts of the segment From -> To that
   // no triangle hides. Near, if given, names cells whose triangles do not
   // count: for a line on the mesh there, they can hide it only where the
   // mesh folds within a cell, which is the mesh's own error, not the
-  // surface's.
+  // surface's. (A finer grid of a cell before or after the segment along a
+  // curve does count, for the part of the segment more than a grid step
+  // from each of its cells: there the surface folds back over its curve.)
   void VisibleSpans(const TPlanePoint& From, const TPlanePoint& To, const TCellBlock* Near,
                     std::vector<TSpan>& Visible, TMeshQuery& Work) const;
 
@@ -160,7 +190,9 @@ private:
   // so one entry is read, met and rejected for both. It is named by four
   // times the index of its first corner in Points, plus a bit for each of
   // its triangles that covers some area and meets the bins' region; its
-  // box and its key are those triangles'.
+  // box and its key are those triangles'. A finer cell is listed instead
+  // in the same bins of FinerStart and FinerEntries, named by its place in
+  // Finer, with its finer grid's box and key.
   struct TBinEntry {
     float Nearest; // rounded towards the viewer
     std::uint32_t Cell;
@@ -170,6 +202,8 @@ private:
   int BinColumns = 0, BinRows = 0;
   std::vector<std::uint32_t> BinStart;
   std::vector<TBinEntry> BinEntries;
+  std::vector<std::uint32_t> FinerStart; // empty if no finer cell is listed
+  std::vector<TBinEntry> FinerEntries;
   // SortIntoBins' list of the cells to place.
   std::vector<TBinEntry> Order;
   // SortIntoBins' counts for each thread but the first.
@@ -223,6 +257,25 @@ private:
     bool Reversed = false;
   };
   std::vector<TAcross> Across;
+  std::vector<TFinerCell> Finer;
+  struct TBand {
+    double Left, Right, Top, Bottom;
+  };
+  std::vector<TBand> FinerBands;
+  std::size_t GridPoints = 0; // the grids' points; the finer cells' follow
+  // Finds the cells whose chords lie more than some tenths of a pixel off
+  // the surface in the picture plane, from the grid's second differences,
+  // and gives each a finer grid (all of one side), on all threads.
+  void Refine(const TView3D& View, std::span<const TPatch> Set);
+  // Adds to Hidden, in order, the parts of From -> To that the finer cell
+  // hides, for a segment whose near cells are Block and, if given,
+  // AcrossSides[0 ... 1]; adds their lengths to HiddenLength as the query
+  // does (setting Slack, if 0, as it would). True once Hidden covers the
+  // segment. (Out of the query's loop, which seldom needs it.)
+  [[gnu::noinline]] bool HideByFiner(const TFinerCell& Cell, const TPlanePoint& From,
+                                     const TPlanePoint& To, const TCellBlock& Block,
+                                     const TNearCells* AcrossSides, std::vector<TSpan>& Hidden,
+                                     double& Slack, double& HiddenLength) const;
   void FindWherePatchesMeet(std::span<const TPatch> Set, double Tolerance);
   // The cells of other patches near a block of cells that reaches past its
   // patch's sides: those along the sides across which it reaches (the

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -421,22 +422,13 @@ TPatchSet Sphere(double R) {
   return Set;
 }
 
-TEST(PatchModel, TheOutlineOfARationalSphereIsItsCircle) {
-  const double R = 150;
-  const TPatchSet Set = Sphere(R);
-  // (Seen from nearly above, the outline runs just inside the patches,
-  // next to the edges where they meet.)
-  for (const auto& [Alfa, Beta] :
-       {std::pair{20.0, 30.0}, std::pair{200.0, 75.0}, std::pair{45.0, 89.0}}) {
-    TView3D View;
-    SetUpPictureView(View);
-    TPictureRecording Lines;
-    View.Sink = &Lines;
-    StartPicture(View, {-300, 300, -200, Alfa, Beta}, Set, {TPictureStyle::Hidden, false});
-    // The axonometry is a linear map M to the raster; the sphere's image is
-    // the ellipse y^T (M M^T)^-1 y = R^2 about the centre's image.
-    const TPair Centre = View.ToPlane({0, 0, 0});
-    double G[2][2] = {};
+// The image of the sphere of radius R about the origin: the axonometry is
+// a linear map M to the raster, so it is the ellipse y^T (M M^T)^-1 y = R^2
+// about the centre's image.
+struct TSphereImage {
+  TPair Centre;
+  double G[2][2] = {}, Det = 0, R = 0;
+  TSphereImage(const TView3D& View, double Radius) : Centre(View.ToPlane({0, 0, 0})), R(Radius) {
     for (const TPoint3D& E : {TPoint3D{1, 0, 0}, TPoint3D{0, 1, 0}, TPoint3D{0, 0, 1}}) {
       const TPair Column = View.ToPlane(E);
       const double Cx = Column.first - Centre.first, Cy = Column.second - Centre.second;
@@ -444,28 +436,63 @@ TEST(PatchModel, TheOutlineOfARationalSphereIsItsCircle) {
       G[0][1] += Cx * Cy;
       G[1][1] += Cy * Cy;
     }
-    const double Det = G[0][0] * G[1][1] - G[0][1] * G[0][1];
-    const auto Radius = [&](double X, double Y) {
-      return std::sqrt((G[1][1] * X * X - 2 * G[0][1] * X * Y + G[0][0] * Y * Y) / Det);
-    };
+    Det = G[0][0] * G[1][1] - G[0][1] * G[0][1];
+  }
+  // The radius of the world sphere whose image passes through the picture
+  // point at (X, Y) from the centre's image.
+  double RadiusAt(double X, double Y) const {
+    return std::sqrt((G[1][1] * X * X - 2 * G[0][1] * X * Y + G[0][0] * Y * Y) / Det);
+  }
+  // How far from the centre the outline lies in direction Angle.
+  double Reach(double Angle) const { return R / RadiusAt(std::cos(Angle), std::sin(Angle)); }
+};
+
+TEST(PatchModel, TheOutlineOfARationalSphereIsItsCircle) {
+  const double R = 150;
+  const TPatchSet Set = Sphere(R);
+  // (Seen from nearly above, the outline runs just inside the patches,
+  // next to the edges where they meet. In the close window, part of the
+  // circle some 1,900 pixels across, the chords of the picture's grid lie
+  // up to 1.4 pixels inside it.)
+  struct TWindow {
+    double X1, X2, Y1;
+  };
+  const TWindow Whole{-300, 300, -200}, Close{120, 160, -20};
+  for (const auto& [Alfa, Beta, Window] :
+       {std::tuple{20.0, 30.0, Whole}, std::tuple{200.0, 75.0, Whole},
+        std::tuple{45.0, 89.0, Whole}, std::tuple{20.0, 30.0, Close}}) {
+    TView3D View;
+    SetUpPictureView(View);
+    TPictureRecording Lines;
+    View.Sink = &Lines;
+    StartPicture(View, {Window.X1, Window.X2, Window.Y1, Alfa, Beta}, Set,
+                 {TPictureStyle::Hidden, false});
+    const TSphereImage Image(View, R);
+    const TPair Centre = Image.Centre;
     std::size_t Outline = 0;
     for (const TRecordedLine& Line : Lines.Lines) {
       if (Line.R != 0 || Line.G != 0 || Line.B != 0)
         continue;
       for (const TPair& P : Line.Points) {
         const double X = P.first - Centre.first, Y = P.second - Centre.second;
-        EXPECT_LT(std::hypot(X, Y) * std::fabs(1 - R / Radius(X, Y)), 1.0) << X << " " << Y;
+        EXPECT_LT(std::hypot(X, Y) * std::fabs(1 - R / Image.RadiusAt(X, Y)), 1.0) << X << " " << Y;
         ++Outline;
       }
     }
     EXPECT_GT(Outline, 20u);
     // No crack: every point of the ellipse has an outline pixel within a
     // pixel and a half (the closed sphere's edge has no boundary curve).
+    int OnRaster = 0;
     for (int Step = 0; Step < 720; ++Step) {
       const double Angle = Step * std::numbers::pi / 360;
-      const double Scale = R / Radius(std::cos(Angle), std::sin(Angle));
+      const double Scale = Image.Reach(Angle);
       const double X = Centre.first + Scale * std::cos(Angle),
                    Y = Centre.second + Scale * std::sin(Angle);
+      // (A piece with an end off the raster is left out, as every line's
+      // is; the close window's pieces are up to some 30 pixels long.)
+      if (X < 40 || X > View.CanvasWidth() - 40 || Y < 40 || Y > View.CanvasHeight() - 40)
+        continue;
+      ++OnRaster;
       bool Found = false;
       for (int Dy = -2; Dy <= 2 && !Found; ++Dy)
         for (int Dx = -2; Dx <= 2 && !Found; ++Dx) {
@@ -475,7 +502,37 @@ TEST(PatchModel, TheOutlineOfARationalSphereIsItsCircle) {
         }
       EXPECT_TRUE(Found) << "angle " << Step / 2.0 << " at " << X << ", " << Y;
     }
+    EXPECT_GT(OnRaster, 6);
   }
+}
+
+// Seen close, the lit surface reaches its outline: it is filled from the
+// same finer triangles the outline and the cuts follow, not from the
+// picture's chords, which lie up to 1.4 pixels inside the circle here.
+TEST(PatchModel, TheLitSphereSeenCloseReachesItsOutline) {
+  const double R = 150;
+  TView3D View;
+  SetUpPictureView(View);
+  StartPicture(View, {120, 160, -20, 20, 30}, Sphere(R), {TPictureStyle::Shaded, false});
+  const TSphereImage Image(View, R);
+  const TPair Centre = Image.Centre;
+  int Checked = 0;
+  for (int Step = 0; Step < 3600; ++Step) {
+    const double Angle = Step * std::numbers::pi / 1800;
+    // The pixel whose centre lies a pixel inside the outline, if it lies
+    // more than half a pixel inside.
+    const double Scale = Image.Reach(Angle);
+    const double X = Centre.first + (Scale - 1) * std::cos(Angle),
+                 Y = Centre.second + (Scale - 1) * std::sin(Angle);
+    if (X < 1 || X > View.CanvasWidth() - 2 || Y < 1 || Y > View.CanvasHeight() - 2)
+      continue;
+    const int Px = static_cast<int>(std::lround(X)), Py = static_cast<int>(std::lround(Y));
+    if (Image.RadiusAt(Px - Centre.first, Py - Centre.second) > R * (1 - 0.5 / Scale))
+      continue;
+    ++Checked;
+    EXPECT_NE(PixelAt(View, Px, Py), (TRgb{255, 255, 255})) << Px << ", " << Py;
+  }
+  EXPECT_GT(Checked, 100);
 }
 
 } // namespace

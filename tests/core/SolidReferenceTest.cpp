@@ -10,18 +10,17 @@
 // "Clearly" leaves a margin in depth for the chords, which lie a little
 // off the curved surface they join points of.
 //
-// Some views still fail it and are left out until the mesh follows the
-// surface more closely:
-// - where the wave folds over within a cell of a curve, the fold does not
-//   hide the curve (the cells next to a curve's segment do not count), and
-//   so on the pillow (20 and 30 degrees; 70 and 10) and the torus (10 and
-//   5);
-// - on the sphere (40 and 10 degrees; 90 and 30) a few points of curves
-//   just past the outline are drawn up to 0.65 px from where they pass
-//   behind it (the mesh folds there within the cells next to the segment);
-// - on the cup at 45 and 30 degrees, where its lip is seen edge on, the
-//   mesh's cells one row past a curve fold over it and hide some 6 px of it
-//   that the surface leaves visible (and likewise at 200 and 15).
+// Some views still fail it, where the exact surface and the picture's
+// chords part by more than the margins allow:
+// - where a line runs nearly along the edge of what hides it, seen edge
+//   on, a chord's error of a tenth of a pixel moves where it passes behind
+//   by pixels: the cup's lip at 45 and 30 degrees and at 200 and 15, the
+//   tube seen down its axis (85 degrees up), the saddle at 45 and 10;
+// - the net lines of the torus in its plane of symmetry, seen at 45
+//   degrees, which run a pixel behind the surface where the net touches it;
+// - a few points where a curve passes behind a fold of its own surface
+//   within a grid step or two (the wave at 15 and 25 degrees, the pillow at
+//   20 and 30, the sphere at 40 and 10: 2 to 5 quarter-pixel points).
 
 #include "Fit.h"
 #include "FloatError.h"
@@ -35,6 +34,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -271,18 +271,34 @@ TCheck CheckPicture(const TView3D& View, std::span<const TPatch> Set, const TPoi
   constexpr double InFront = 0.25, Behind = 0.5;
   const TReference Reference(View, Set, Toward, 60);
   const TDrawn Pieces(Drawn);
-  // Clearly hidden: behind the surface everywhere within half a pixel.
-  const auto ClearlyHidden = [&](TPair P, double D) {
-    bool Hidden = Reference.FrontDepth(P) > D + Behind;
+  const std::vector<TWireLine> Lines = Wireframe(Set);
+  // A curve's own surface within a grid step of a point of segment K, at
+  // T along it: the surface its chord joins points of, which lies up to a
+  // chord's error off it. None for a line of the net.
+  const auto OwnOf = [&](const TWireLine& Line, std::size_t K,
+                         double T) -> std::optional<TReference::TOwn> {
+    if (!Line.OnSurface)
+      return std::nullopt;
+    const double Along = (static_cast<double>(K) + T) / 20;
+    return TReference::TOwn{Line.Patch, Line.ConstantU ? Line.Fixed : Along,
+                            Line.ConstantU ? Along : Line.Fixed};
+  };
+  // Clearly hidden: behind the surface everywhere within half a pixel. (A
+  // curve's own surface near the point does not count: where the surface
+  // bulges towards the viewer the chord lies behind it, yet the curve lies
+  // on it.)
+  const auto ClearlyHidden = [&](TPair P, double D, const std::optional<TReference::TOwn>& Own) {
+    const TReference::TOwn* Near = Own ? &*Own : nullptr;
+    bool Hidden = Reference.FrontDepth(P, Near) > D + Behind;
     for (int R = 1; R <= 2 && Hidden; ++R)
       for (int Q = 0; Q < 8 && Hidden; ++Q) {
         const double Angle = Q * std::numbers::pi / 4;
-        Hidden = Reference.FrontDepth({P.first + 0.25 * R * std::cos(Angle),
-                                       P.second + 0.25 * R * std::sin(Angle)}) > D + Behind;
+        Hidden = Reference.FrontDepth(
+                     {P.first + 0.25 * R * std::cos(Angle), P.second + 0.25 * R * std::sin(Angle)},
+                     Near) > D + Behind;
       }
     return Hidden;
   };
-  const std::vector<TWireLine> Lines = Wireframe(Set);
   // Where two segments of one colour run along each other in the picture
   // (a set's lines in its plane of symmetry, seen edge on; a curve that
   // turns back over itself), a point drawn of one may be the other's: it
@@ -308,7 +324,7 @@ TCheck CheckPicture(const TView3D& View, std::span<const TPatch> Set, const TPoi
           continue;
         const double Da = Reference.Depth(Lines[L].Points[K]);
         const double Db = Reference.Depth(Lines[L].Points[K + 1]);
-        if (!ClearlyHidden(P, Da + T * (Db - Da)))
+        if (!ClearlyHidden(P, Da + T * (Db - Da), OwnOf(Lines[L], K, T)))
           return true;
       }
     }
@@ -336,7 +352,7 @@ TCheck CheckPicture(const TView3D& View, std::span<const TPatch> Set, const TPoi
         const bool IsDrawn = Pieces.At(P, Direction, Line.Colour);
         bool Fault = false;
         if (IsDrawn) {
-          const bool Hidden = ClearlyHidden(P, D);
+          const bool Hidden = ClearlyHidden(P, D, OwnOf(Line, K, T));
           Fault = Hidden && !ShownByAnother(Index, K, P, Direction, Line.Colour);
           Check.VisibleDrawn += !Hidden;
         } else {
@@ -345,10 +361,8 @@ TCheck CheckPicture(const TView3D& View, std::span<const TPatch> Set, const TPoi
           // runs along the line, a hair's breadth beside it, the line may
           // pass behind it anywhere); its own surface near it no more
           // than a chord's error in front.
-          const TReference::TOwn Own{
-              Line.Patch, Line.ConstantU ? Line.Fixed : (static_cast<double>(K) + T) / 20,
-              Line.ConstantU ? (static_cast<double>(K) + T) / 20 : Line.Fixed};
-          const TReference::TOwn* Near = Line.OnSurface ? &Own : nullptr;
+          const std::optional<TReference::TOwn> Own = OwnOf(Line, K, T);
+          const TReference::TOwn* Near = Own ? &*Own : nullptr;
           bool Visible = Reference.FrontDepth(P) <= D + InFront;
           for (int R = 0; R <= 2 && Visible; ++R)
             for (int Q = 0; Q < (R == 0 ? 1 : 8) && Visible; ++Q) {
@@ -424,7 +438,15 @@ TEST(SolidReferenceTest, TheHiddenPictureAgreesWithRaysCastThroughTheExactSurfac
       // back, fall on one another in the picture.
       {"cup", ReadPatchFile(Examples + "cup.bpt"), 90, 60},
       {"sphere", ReadPatchFile(Examples + "sphere.bpt"), 45, 30},
+      // Curves just past the outline, where the chords lie up to a third
+      // of a pixel inside the sphere's edge in the picture.
+      {"sphere", ReadPatchFile(Examples + "sphere.bpt"), 5, 60},
       {"torus", ReadPatchFile(Examples + "torus.obj"), 30, 35},
+      {"torus", ReadPatchFile(Examples + "torus.obj"), 10, 5},
+      // Where the pillow folds over its own curves a few grid steps on.
+      {"pillow", ReadPatchFile(Examples + "pillow.bpt"), 70, 10},
+      {"pillow", ReadPatchFile(Examples + "pillow.bpt"), 205, 10},
+      {"wave", ReadPatchFile(Examples + "wave.bpt"), 325, 60},
       {"tube", ReadPatchFile(Examples + "tube.bpt"), 80, 20},
       {"crossing sheets", CrossingSheets(), 25, 40},
       {"other degrees", OtherDegrees(), 35, 15},
