@@ -44,9 +44,9 @@ const char* const RenderUsage =
 namespace {
 
 // An angle for a message: rounding noise of the axis images left out.
-std::string AngleText(double Degrees) {
+double ShownAngle(double Degrees) {
   const double Rounded = std::round(Degrees * 1e9) / 1e9;
-  return ShortestText(Rounded == 0 ? 0.0 : Rounded);
+  return Rounded == 0 ? 0.0 : Rounded;
 }
 
 } // namespace
@@ -70,9 +70,17 @@ std::optional<std::string> AngleNote(double Alfa, double Beta) {
   if (UpsideDown)
     A += 180;
   A = std::fmod(A + 720, 360);
-  return "--alfa " + ShortestText(Alfa) + " --beta " + ShortestText(Beta) +
-         " is outside 0 < alfa < 360, 0 < beta < 90: it draws as --alfa " + AngleText(A) +
-         " --beta " + AngleText(UpsideDown ? 180 - B : B) + (UpsideDown ? " turned upside down" : "");
+  const double ShownA = ShownAngle(A), ShownB = ShownAngle(UpsideDown ? 180 - B : B);
+  const std::string Azimuth = ShortestText(ShownA), Elevation = ShortestText(ShownB);
+  const std::string Turned = UpsideDown ? " turned upside down" : "";
+  const std::string Given = "--alfa " + ShortestText(Alfa) + " --beta " + ShortestText(Beta) +
+                            " is outside 0 < alfa < 360, 0 < beta < 90: it draws ";
+  // A view on the edge of the ranges (such as alfa 0, which --alfa 360
+  // gives) is not one to name as options: those options fault.
+  if (!(ShownA > 0 && ShownA < 360 && ShownB > 0 && ShownB < 90))
+    return Given + "the view of alfa " + Azimuth + " and beta " + Elevation + Turned +
+           ", on the edge of those ranges";
+  return Given + "as --alfa " + Azimuth + " --beta " + Elevation + Turned;
 }
 
 std::optional<std::string> EdgeNote(double X1, double X2) {
@@ -132,7 +140,8 @@ std::vector<TFrame> FramesOf(const TRenderOptions& Options) {
   for (const double Beta : Betas)
     for (const double Alfa : Alfas) {
       const auto Number = static_cast<long long>(Frames.size());
-      Frames.push_back({Alfa, Beta, Options.Frames ? Options.Frames->Name(Number) : Options.Output});
+      Frames.push_back(
+          {Alfa, Beta, Options.Frames ? Options.Frames->Name(Number) : Options.Output});
     }
   return Frames;
 }
@@ -212,7 +221,8 @@ std::optional<TFramePattern> ParseFramePattern(const std::string& Text, std::str
     for (; J < Text.size() && Text[J] >= '0' && Text[J] <= '9' && Width < 100; ++J)
       Width = Width * 10 + (Text[J] - '0');
     if (J >= Text.size() || (Text[J] != 'd' && Text[J] != 'i') || Width >= 100) {
-      Error = "output file " + QuotedText(Text, std::string::npos) + ": a frame number is written as %d, %03d and the like";
+      Error = "output file " + QuotedText(Text, std::string::npos) +
+              ": a frame number is written as %d, %03d and the like";
       return std::nullopt;
     }
     Pattern.Width = Width;
@@ -221,7 +231,8 @@ std::optional<TFramePattern> ParseFramePattern(const std::string& Text, std::str
     I = J;
   }
   if (Fields != 1) {
-    Error = "output file " + QuotedText(Text, std::string::npos) + " must hold one frame number field such as %03d";
+    Error = "output file " + QuotedText(Text, std::string::npos) +
+            " must hold one frame number field such as %03d";
     return std::nullopt;
   }
   return Pattern;
@@ -323,7 +334,8 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
     } else {
       const auto Format = ImageFormatOf(*Value);
       if (!Format) {
-        Error = "output file " + QuotedText(*Value, std::string::npos) + " must end in .png, .ppm, .bmp, .svg or .pdf";
+        Error = "output file " + QuotedText(*Value, std::string::npos) +
+                " must end in .png, .ppm, .bmp, .svg or .pdf";
         return std::nullopt;
       }
       Options.Output = *Value;

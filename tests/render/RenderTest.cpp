@@ -204,6 +204,10 @@ TEST(RenderNotes, TheNamedAnglesDrawTheSamePicture) {
   }
   EXPECT_FALSE(AngleNote(20, 30));
   EXPECT_FALSE(AngleNote(0, 30)); // faults, and says so itself
+  // A view on the edge of the ranges is described, not named as options
+  // that would fault.
+  EXPECT_EQ(AngleNote(360, 30), "--alfa 360 --beta 30 is outside 0 < alfa < 360, 0 < beta < 90: it "
+                                "draws the view of alfa 0 and beta 30, on the edge of those ranges");
   EXPECT_FALSE(EdgeNote(-300, 300));
   EXPECT_FALSE(EdgeNote(300, 300));
 }
