@@ -310,8 +310,10 @@ void TSurfaceMesh::Refine(const TView3D& View, std::span<const TPatch> Set) {
     return;
   // The error of a chord falls with the square of its length. One side
   // for every finer cell, so that two side by side share their points.
-  const int Side = std::clamp(static_cast<int>(std::ceil(std::sqrt(std::sqrt(Worst) / 8 / Error))),
-                              2, MostFinerSide);
+  // (Clamped before it becomes an int: a huge set's squares can be
+  // infinite.)
+  const int Side = static_cast<int>(std::clamp(std::ceil(std::sqrt(std::sqrt(Worst) / 8 / Error)),
+                                               2.0, static_cast<double>(MostFinerSide)));
   // Whether the cell across side S of cell (A, B) (sides numbered as for
   // Across) has a finer grid: its points there are then the surface's, as
   // this cell's are; else both have the chord.
