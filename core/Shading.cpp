@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::uint32_t Uncovered = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint32_t BackSide = 0x8000'0000u;
+// How far outside a triangle, in its barycentric weights, a sample still
+// counts as on it.
+constexpr double EdgeMargin = 1e-9;
 
 // The ceiling and floor of a value within the int range: the conversion's
 // truncation, corrected by one where it went the wrong way. (std::ceil and
@@ -164,7 +167,9 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBi
         for (int I = I0; I <= I1; ++I) {
           const double X = Columns[static_cast<std::size_t>(I)];
           const double L0 = Ax[0] * X + Row0, L1 = Ax[1] * X + Row1, L2 = Ax[2] * X + Row2;
-          if (L0 < 0 || L1 < 0 || L2 < 0)
+          // (A sample on the edge two triangles share can come out a
+          // rounding error outside both: a hair's margin keeps it.)
+          if (L0 < -EdgeMargin || L1 < -EdgeMargin || L2 < -EdgeMargin)
             continue;
           const auto Depth = static_cast<float>(L0 * P[0]->D + L1 * P[1]->D + L2 * P[2]->D);
           const std::size_t K = static_cast<std::size_t>(J) * W + I;

@@ -52,6 +52,21 @@ inline bool Positive(double A, double B, double& Low, double& High) {
   return Low < High;
 }
 
+// Narrows [Low, High] to where the linear function with values A at 0 and
+// B at 1 is not negative; false once nothing of positive length is left.
+inline bool NotNegative(double A, double B, double& Low, double& High) {
+  if (A >= 0 && B >= 0)
+    return true;
+  if (A < 0 && B < 0)
+    return false;
+  const double T = A / (A - B);
+  if (A >= 0)
+    High = std::min(High, T);
+  else
+    Low = std::max(Low, T);
+  return Low < High;
+}
+
 // floor(Value) clamped to [0, Last]: within it, the conversion's
 // truncation is the floor, and below it both end at 0. (floor is a call
 // into the maths library on the base x86-64 instruction set.)
@@ -369,6 +384,14 @@ void TSurfaceMesh::Refine(const TView3D& View, std::span<const TPatch> Set) {
       const TPatch& Surface = Set[Patch];
       const bool ExactSide[4] = {FinerAcross(Patch, A, B, 0), FinerAcross(Patch, A, B, 1),
                                  FinerAcross(Patch, A, B, 2), FinerAcross(Patch, A, B, 3)};
+      // Where a side of the patch goes on into no other patch smoothly, no
+      // neighbour's outline meets this cell's there: the facing values on
+      // its chord are the surface's own, so that the outline reaches that
+      // side where the surface's outline does.
+      const bool OwnFacing[4] = {A == 0 && Across[Patch * 4].Patch == NoPatch,
+                                 A + 1 == CellRows && Across[Patch * 4 + 1].Patch == NoPatch,
+                                 B == 0 && Across[Patch * 4 + 2].Patch == NoPatch,
+                                 B + 1 == CellColumns && Across[Patch * 4 + 3].Patch == NoPatch};
       const std::size_t Corner[2][2] = {{Index(Patch, A, B), Index(Patch, A, B + 1)},
                                         {Index(Patch, A + 1, B), Index(Patch, A + 1, B + 1)}};
       const double U0 = Us[A], U1 = Us[A + 1], V0 = Vs[B], V1 = Vs[B + 1];
@@ -387,6 +410,12 @@ void TSurfaceMesh::Refine(const TView3D& View, std::span<const TPatch> Set) {
           const bool RowEnd = I == 0 || I == Side, ColumnEnd = J == 0 || J == Side;
           TPlanePoint P;
           double Facing;
+          const auto SurfaceFacing = [&] {
+            TPoint3D Su, Sv;
+            PatchTangents(Surface, BasisU[I].B, BasisU[I].D, BasisV[J].B, BasisV[J].D, Su, Sv);
+            const auto Value = Cosine(Su, Sv, TowardViewer);
+            return Value ? *Value : FacingCosine(Surface, FinerU[I], FinerV[J], TowardViewer);
+          };
           if (RowEnd && ColumnEnd) {
             const std::size_t K = Corner[I == Side][J == Side];
             P = Points[K];
@@ -398,13 +427,12 @@ void TSurfaceMesh::Refine(const TView3D& View, std::span<const TPatch> Set) {
             const std::size_t K1 = RowEnd ? Corner[I == Side][1] : Corner[1][J == Side];
             const double T = static_cast<double>(RowEnd ? J : I) / Side;
             P = Between(Points[K0], Points[K1], T);
-            Facing = Facings[K0] + T * (Facings[K1] - Facings[K0]);
+            Facing = (RowEnd ? OwnFacing[I == Side ? 1 : 0] : OwnFacing[J == Side ? 3 : 2])
+                         ? SurfaceFacing()
+                         : Facings[K0] + T * (Facings[K1] - Facings[K0]);
           } else {
             P = Plane(View, PatchPoint(Surface, BasisU[I].B, BasisV[J].B));
-            TPoint3D Su, Sv;
-            PatchTangents(Surface, BasisU[I].B, BasisU[I].D, BasisV[J].B, BasisV[J].D, Su, Sv);
-            const auto Value = Cosine(Su, Sv, TowardViewer);
-            Facing = Value ? *Value : FacingCosine(Surface, FinerU[I], FinerV[J], TowardViewer);
+            Facing = SurfaceFacing();
           }
           Points[Cell.At(I, J)] = P;
           Facings[Cell.At(I, J)] = Facing;
@@ -776,40 +804,52 @@ bool TSurfaceMesh::HideBy(const TPlanePoint& Q0, const TPlanePoint& Q1, const TP
                           const TPlanePoint& From, const TPlanePoint& To,
                           std::vector<TSpan>& Hidden) const {
   const TPlanePoint *P0 = &Q0, *P1 = &Q1, *P2 = &Q2;
-  // A quick rejection: beside the segment.
-  if (std::min({P0->X, P1->X, P2->X}) >= std::max(From.X, To.X) ||
-      std::max({P0->X, P1->X, P2->X}) <= std::min(From.X, To.X) ||
-      std::min({P0->Y, P1->Y, P2->Y}) >= std::max(From.Y, To.Y) ||
-      std::max({P0->Y, P1->Y, P2->Y}) <= std::min(From.Y, To.Y))
+  // A quick rejection: beside the segment. (Touching its box is not
+  // beside it: a segment along the edge two triangles share is under both.)
+  if (std::min({P0->X, P1->X, P2->X}) > std::max(From.X, To.X) ||
+      std::max({P0->X, P1->X, P2->X}) < std::min(From.X, To.X) ||
+      std::min({P0->Y, P1->Y, P2->Y}) > std::max(From.Y, To.Y) ||
+      std::max({P0->Y, P1->Y, P2->Y}) < std::min(From.Y, To.Y))
     return false;
-  // Another: the segment's line leaves the triangle's corners on one side,
-  // so passes through no point strictly inside it. (A segment that is a
-  // point in the picture, as at a pole, has no line: the edge tests below
-  // decide whether the triangle covers that point.)
+  // Another: the segment's line leaves the triangle's corners strictly on
+  // one side, so passes through no point of it. (A segment that is a point
+  // in the picture, as at a pole, has no line: the edge tests below decide
+  // whether the triangle covers that point.)
   if (From.X != To.X || From.Y != To.Y) {
     const double Nx = From.Y - To.Y, Ny = To.X - From.X;
     const double S0 = Nx * (P0->X - From.X) + Ny * (P0->Y - From.Y);
     const double S1 = Nx * (P1->X - From.X) + Ny * (P1->Y - From.Y);
     const double S2 = Nx * (P2->X - From.X) + Ny * (P2->Y - From.Y);
-    if ((S0 >= 0 && S1 >= 0 && S2 >= 0) || (S0 <= 0 && S1 <= 0 && S2 <= 0))
+    if ((S0 > 0 && S1 > 0 && S2 > 0) || (S0 < 0 && S1 < 0 && S2 < 0))
       return false;
   }
   const double Area = (P1->X - P0->X) * (P2->Y - P0->Y) - (P1->Y - P0->Y) * (P2->X - P0->X);
   if (Area == 0)
     return false;
   const double Sign = Area > 0 ? 1 : -1;
-  // Twice the signed area of (Q, R, P): zero on the edge Q -> R.
+  // Twice the signed area of (Q, R, P): zero on the edge Q -> R. Taken
+  // from the edge's lesser end (by x, then y), so that the two triangles
+  // that share it get exactly opposite values: a segment that runs along
+  // it, up to rounding, passes from one to the other at one point, with
+  // no gap between them.
   const auto Edge = [](const TPlanePoint& Q, const TPlanePoint& R, const TPlanePoint& P) {
-    return (R.X - Q.X) * (P.Y - Q.Y) - (R.Y - Q.Y) * (P.X - Q.X);
+    const bool Swap = R.X < Q.X || (R.X == Q.X && R.Y < Q.Y);
+    const TPlanePoint& A = Swap ? R : Q;
+    const TPlanePoint& B = Swap ? Q : R;
+    const double W = (B.X - A.X) * (P.Y - A.Y) - (B.Y - A.Y) * (P.X - A.X);
+    return Swap ? -W : W;
   };
   const double W0a = Edge(*P1, *P2, From), W0b = Edge(*P1, *P2, To);
   const double W1a = Edge(*P2, *P0, From), W1b = Edge(*P2, *P0, To);
   const double W2a = Edge(*P0, *P1, From), W2b = Edge(*P0, *P1, To);
   double Low = 0, High = 1;
-  // Strictly inside: a segment along an edge of the triangle is not under
-  // it.
-  if (!Positive(Sign * W0a, Sign * W0b, Low, High) ||
-      !Positive(Sign * W1a, Sign * W1b, Low, High) || !Positive(Sign * W2a, Sign * W2b, Low, High))
+  // Inside or on an edge: a segment that runs along the edge two triangles
+  // share (a cell's diagonal, seen edge on) is under both, and must not
+  // pass between them. (Along the triangle's own corners it is not hidden:
+  // it lies in its depth plane, not in front of it.)
+  if (!NotNegative(Sign * W0a, Sign * W0b, Low, High) ||
+      !NotNegative(Sign * W1a, Sign * W1b, Low, High) ||
+      !NotNegative(Sign * W2a, Sign * W2b, Low, High))
     return false;
   // The triangle's depth over the segment's ends (the same linear function
   // of the plane, so linear along the segment), less the segment's own.
@@ -886,8 +926,8 @@ bool TSurfaceMesh::HideByFiner(const TFinerCell& Cell, const TPlanePoint& From,
       return false;
     Where = Along == 0 ? Before : After;
   }
-  if (Cell.Left >= std::max(From.X, To.X) || Cell.Right <= std::min(From.X, To.X) ||
-      Cell.Top >= std::max(From.Y, To.Y) || Cell.Bottom <= std::min(From.Y, To.Y))
+  if (Cell.Left > std::max(From.X, To.X) || Cell.Right < std::min(From.X, To.X) ||
+      Cell.Top > std::max(From.Y, To.Y) || Cell.Bottom < std::min(From.Y, To.Y))
     return false;
   const std::size_t Had = Hidden.size();
   const int Side = static_cast<int>(Cell.Side);
@@ -895,7 +935,7 @@ bool TSurfaceMesh::HideByFiner(const TFinerCell& Cell, const TPlanePoint& From,
   const double Left = std::min(From.X, To.X), Right = std::max(From.X, To.X);
   const double Top = std::min(From.Y, To.Y), Bottom = std::max(From.Y, To.Y);
   const auto Meets = [&](const TBand& Band) {
-    return Band.Left < Right && Band.Right > Left && Band.Top < Bottom && Band.Bottom > Top;
+    return Band.Left <= Right && Band.Right >= Left && Band.Top <= Bottom && Band.Bottom >= Top;
   };
   bool Columns[MostFinerSide];
   for (int J = 0; J < Side; ++J)
@@ -920,7 +960,7 @@ bool TSurfaceMesh::HideByFiner(const TFinerCell& Cell, const TPlanePoint& From,
       if (!(Low < High))
         continue;
       const TBox Box = BoxOf(P, 3);
-      if (Box.Left >= Right || Box.Right <= Left || Box.Top >= Bottom || Box.Bottom <= Top ||
+      if (Box.Left > Right || Box.Right < Left || Box.Top > Bottom || Box.Bottom < Top ||
           std::max({P[0]->D, P[1]->D, P[2]->D, P[3]->D}) <= Behind)
         continue;
       for (unsigned Half = 0; Half < 2; ++Half) {
@@ -1029,10 +1069,10 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
       if (AnyAcross)
         Skip |= static_cast<int>(NearOther[0].Holds(First)) |
                 static_cast<int>(NearOther[1].Holds(First));
-      Skip |= Box.Left >= SegmentBox.Right;
-      Skip |= Box.Right <= SegmentBox.Left;
-      Skip |= Box.Top >= SegmentBox.Bottom;
-      Skip |= Box.Bottom <= SegmentBox.Top;
+      Skip |= Box.Left > SegmentBox.Right;
+      Skip |= Box.Right < SegmentBox.Left;
+      Skip |= Box.Top > SegmentBox.Bottom;
+      Skip |= Box.Bottom < SegmentBox.Top;
       if (Skip != 0)
         continue;
       for (unsigned Half = 0; Half < 2; ++Half) {

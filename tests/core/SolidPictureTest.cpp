@@ -213,6 +213,36 @@ TEST_F(SolidPictureTest, ASquareAboveAnotherHidesExactlyItsProjection) {
   }
 }
 
+// A line under a square, seen along a triangle edge of the square's mesh
+// (a cell's diagonal or side): the two triangles that share the edge hide
+// it together, and nothing of it shows between them.
+TEST_F(SolidPictureTest, ALineAlongAnEdgeTwoTrianglesShareIsHiddenByBoth) {
+  for (const auto& [Alfa, Beta] : {std::pair{45.0, 60.0}, std::pair{20.0, 30.0}}) {
+    const TPoint3D Toward = TowardViewer(Alfa, Beta);
+    const auto Below = [&Toward](TPoint3D P) { return Moved(P, Toward, -10); };
+    // The square's grid steps 6 along y (u) and x (v); its cells' shared
+    // diagonals run along x - y = 6 m. The diamond inscribed in it, moved
+    // away from the viewer, has its u curves on those diagonals; the same
+    // square moved away has all its curves on the square's cell sides.
+    const TPoint3D C00{-60, -60, 100}, C10{-60, 60, 100}, C01{60, -60, 100};
+    const TPatchSet Set = {
+        FlatPatch(C00, C10, C01),
+        FlatPatch(Below({-60, 0, 100}), Below({0, -60, 100}), Below({0, 60, 100})),
+        FlatPatch(Below(C00), Below(C10), Below(C01))};
+    Mesh(Set, Alfa, Beta);
+    for (const std::size_t Patch : {std::size_t{1}, std::size_t{2}})
+      for (const bool ConstantU : {true, false})
+        // (The square's sides lie on the upper one's edge, where either
+        // answer is right.)
+        for (int Fixed = 1; Fixed < 20; ++Fixed)
+          for (int K = 0; K < 20; ++K)
+            for (const TSpan& Span : Visible({Patch, ConstantU, Fixed}, K))
+              EXPECT_LT(Span.To - Span.From, 1e-6)
+                  << Alfa << " patch " << Patch << (ConstantU ? " u " : " v ") << Fixed << " " << K
+                  << ": " << Span.From << " ... " << Span.To;
+  }
+}
+
 // A cube of six flat faces.
 TPatchSet Cube() {
   const double S = 100;
@@ -410,6 +440,22 @@ TEST_F(SolidPictureTest, TheLitSurfaceHasTheColourItsNormalGives) {
     EXPECT_EQ(PixelAt(View, RoundToInt32(Centre.first), RoundToInt32(Centre.second)),
               (TRgb{Expected.R, Expected.G, Expected.B}));
     EXPECT_EQ(PixelAt(View, 5, 5), (TRgb{255, 255, 255})); // not covered
+  }
+  // A square (bilinear, as a file gives it) that covers the whole picture
+  // leaves no pixel white, also
+  // where an edge two of its triangles share runs through pixel centres
+  // (seen from above at 45 degrees, a cell's diagonal is upright).
+  for (const auto& [Alfa, X1] : {std::pair{45.0, -47.0}, std::pair{135.0, -43.0}}) {
+    TPatch Square;
+    Square.DegreeU = Square.DegreeV = 1;
+    Square.Points = {{-100, -100, 0}, {-100, 100, 0}, {100, -100, 0}, {100, 100, 0}};
+    const TPatchSet Whole = {Square};
+    StartPicture(View, {X1, X1 + 100, -45, Alfa, 89}, Whole, {TPictureStyle::Shaded, false});
+    int White = 0;
+    for (int Y = 0; Y < View.CanvasHeight(); ++Y)
+      for (int X = 0; X < View.CanvasWidth(); ++X)
+        White += PixelAt(View, X, Y) == TRgb{255, 255, 255};
+    EXPECT_EQ(White, 0) << Alfa;
   }
   // Lit from the viewer: full light where the normal points at it.
   const TRgb8 Full = ShadeOf(true, 1);
