@@ -16,8 +16,6 @@
 //   on, a chord's error of a tenth of a pixel moves where it passes behind
 //   by pixels: the cup's lip at 45 and 30 degrees and at 200 and 15, the
 //   tube seen down its axis (85 degrees up), the saddle at 45 and 10;
-// - the net lines of the torus in its plane of symmetry, seen at 45
-//   degrees, which run a pixel behind the surface where the net touches it;
 // - a few points where a curve passes behind a fold of its own surface
 //   within a grid step or two (the wave at 15 and 25 degrees, the pillow at
 //   20 and 30, the sphere at 40 and 10: 2 to 5 quarter-pixel points).
@@ -443,6 +441,9 @@ TEST(SolidReferenceTest, TheHiddenPictureAgreesWithRaysCastThroughTheExactSurfac
       {"sphere", ReadPatchFile(Examples + "sphere.bpt"), 5, 60},
       {"torus", ReadPatchFile(Examples + "torus.obj"), 30, 35},
       {"torus", ReadPatchFile(Examples + "torus.obj"), 10, 5},
+      // Seen along its plane of symmetry, where lines behind the torus run
+      // along edges that two triangles in front share.
+      {"torus", ReadPatchFile(Examples + "torus.obj"), 45, 35},
       // Where the pillow folds over its own curves a few grid steps on.
       {"pillow", ReadPatchFile(Examples + "pillow.bpt"), 70, 10},
       {"pillow", ReadPatchFile(Examples + "pillow.bpt"), 205, 10},
