@@ -270,6 +270,11 @@ void TSurfaceMesh::Refine(const TView3D& View, std::span<const TPatch> Set) {
     return Refined[Patch * CellsPerPatch + static_cast<std::size_t>(A) * CellColumns +
                    static_cast<std::size_t>(B)];
   };
+  // Whether side S of a patch (numbered as for Across) goes on into no
+  // other patch smoothly: the surface ends there, or creases.
+  const auto Ends = [this](std::size_t Patch, bool Reached, int S) {
+    return Reached && Across[Patch * 4 + static_cast<std::size_t>(S)].Patch == NoPatch;
+  };
   // Patches in runs, on all threads; each run's worst error (squared, in
   // eighths of a pixel).
   constexpr std::size_t RunPatches = 16;
@@ -307,11 +312,9 @@ void TSurfaceMesh::Refine(const TView3D& View, std::span<const TPatch> Set) {
             continue;
           const int Front = (Facing[K] > 0) + (Facing[K + 1] > 0) + (Facing[K + ColumnCount] > 0) +
                             (Facing[K + ColumnCount + 1] > 0);
-          const bool Ends = (A == 0 && Across[Patch * 4].Patch == NoPatch) ||
-                            (A + 1 == CellRows && Across[Patch * 4 + 1].Patch == NoPatch) ||
-                            (B == 0 && Across[Patch * 4 + 2].Patch == NoPatch) ||
-                            (B + 1 == CellColumns && Across[Patch * 4 + 3].Patch == NoPatch);
-          const double Limit = (Front > 0 && Front < 4) || Ends ? EnoughAtEdge : Enough;
+          const bool AtEnd = Ends(Patch, A == 0, 0) || Ends(Patch, A + 1 == CellRows, 1) ||
+                             Ends(Patch, B == 0, 2) || Ends(Patch, B + 1 == CellColumns, 3);
+          const double Limit = (Front > 0 && Front < 4) || AtEnd ? EnoughAtEdge : Enough;
           if (Off > 64 * Limit * Limit) {
             RefinedAt(Patch, A, B) = 1;
             Worst = std::max(Worst, Off);
@@ -388,10 +391,8 @@ void TSurfaceMesh::Refine(const TView3D& View, std::span<const TPatch> Set) {
       // neighbour's outline meets this cell's there: the facing values on
       // its chord are the surface's own, so that the outline reaches that
       // side where the surface's outline does.
-      const bool OwnFacing[4] = {A == 0 && Across[Patch * 4].Patch == NoPatch,
-                                 A + 1 == CellRows && Across[Patch * 4 + 1].Patch == NoPatch,
-                                 B == 0 && Across[Patch * 4 + 2].Patch == NoPatch,
-                                 B + 1 == CellColumns && Across[Patch * 4 + 3].Patch == NoPatch};
+      const bool OwnFacing[4] = {Ends(Patch, A == 0, 0), Ends(Patch, A + 1 == CellRows, 1),
+                                 Ends(Patch, B == 0, 2), Ends(Patch, B + 1 == CellColumns, 3)};
       const std::size_t Corner[2][2] = {{Index(Patch, A, B), Index(Patch, A, B + 1)},
                                         {Index(Patch, A + 1, B), Index(Patch, A + 1, B + 1)}};
       const double U0 = Us[A], U1 = Us[A + 1], V0 = Vs[B], V1 = Vs[B + 1];
