@@ -859,10 +859,11 @@ def case_monkey(binary_dir, display):
     files = [os.path.join(examples, name) for name in ("pillow.bpt", "tube.bpt", "builtin.bpt")]
     files.append(bad)
     allowed = FAULT_TEXTS | {bad + ":2: the file ends after 1 of 2 patches."}
-    # Random keys may reach the file dialog before it is accepted (a click
-    # on its Open button): the box then names the file typed and what is
-    # wrong with it, at a line.
-    file_error = re.compile(r"(%s|%s)/[^\n]*:\d+: [^\n]+\.$" % (re.escape(examples), re.escape(folder)))
+    # Random keys and pastes may reach the file dialog before it is accepted
+    # (a click on its Open button): the box then names the file as typed,
+    # after whatever reached the field first (so any path, even one too long
+    # to open), and what is wrong with it, at a line.
+    file_error = re.compile(r"/[^\n]*:\d+: [^\n]+\.$")
     opened = 0
 
     program, starts, actions, boxes, batches = None, 0, 0, 0, 0
