@@ -133,14 +133,6 @@ void PatchTangents(const TPatch& Patch, double U, double V, TPoint3D& Su, TPoint
   PatchTangents(Patch, Bu, Du, Bv, Dv, Su, Sv);
 }
 
-TPoint3D PatchPoint(const TPatch& Patch, double U, double V) {
-  double Bu[TPatch::MaxDegree + 1], Du[TPatch::MaxDegree + 1];
-  double Bv[TPatch::MaxDegree + 1], Dv[TPatch::MaxDegree + 1];
-  BernsteinBasis(Patch.DegreeU, U, Bu, Du);
-  BernsteinBasis(Patch.DegreeV, V, Bv, Dv);
-  return PatchPoint(Patch, Bu, Bv);
-}
-
 TPoint3D PatchPoint(const TPatch& Patch, const double* Bu, const double* Bv) {
   const THomogeneous H = Sum(Patch, Bu, Bv);
   return {H.Point.x / H.Weight, H.Point.y / H.Weight, H.Point.z / H.Weight};

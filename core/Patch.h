@@ -59,9 +59,8 @@ void BernsteinBasis(int Degree, double T, double* B, double* D);
 void PatchTangents(const TPatch& Patch, const double* Bu, const double* Du, const double* Bv,
                    const double* Dv, TPoint3D& Su, TPoint3D& Sv);
 void PatchTangents(const TPatch& Patch, double U, double V, TPoint3D& Su, TPoint3D& Sv);
-// The point of Patch at any (U, V) (the picture's grid has faster ways to
-// its own points); or from the bases in u and v there.
-TPoint3D PatchPoint(const TPatch& Patch, double U, double V);
+// The point of Patch from the bases in u (Bu) and v (Bv) at a parameter
+// pair (the picture's grid has faster ways to its own points).
 TPoint3D PatchPoint(const TPatch& Patch, const double* Bu, const double* Bv);
 
 // The axis a model's "up" is along. Reading turns the model so that this
