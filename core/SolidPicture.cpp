@@ -3,6 +3,7 @@
 #include "View3D.h"
 #include "Workers.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <utility>
@@ -127,6 +128,104 @@ void TSolidPicture::Outline(TView3D& View) {
         }
       }
   };
+  // Along a side two patches share, where the surface faces the viewer on
+  // one side and away on the other: a crease seen edge on, or an outline
+  // that runs along the side where the patches' normals differ a little.
+  // No cell of either patch holds that change, so the side itself is the
+  // outline there.
+  const int Count = M.Rows();
+  // The piece of P -> Q where facing values A -> B (one patch's) and C -> D
+  // (the other's) differ in sign, between the places where each changes
+  // sign (as each cell finds them on its edge).
+  const auto SidePieces = [&](const TPlanePoint& P, const TPlanePoint& Q, double A, double B,
+                              double C, double D, const TCellBlock& Around) {
+    if ((A > 0) == (C > 0) && (B > 0) == (D > 0) && (A > 0) == (B > 0))
+      return;
+    double Cuts[4] = {0, 1, 0, 1};
+    int Made = 2;
+    if ((A > 0) != (B > 0))
+      Cuts[Made++] = A / (A - B);
+    if ((C > 0) != (D > 0))
+      Cuts[Made++] = C / (C - D);
+    std::sort(Cuts, Cuts + Made);
+    const auto At = [&](double T) {
+      return TPlanePoint{P.X + T * (Q.X - P.X), P.Y + T * (Q.Y - P.Y), P.D + T * (Q.D - P.D)};
+    };
+    for (int N = 0; N + 1 < Made; ++N) {
+      const double T = (Cuts[N] + Cuts[N + 1]) / 2;
+      if (!(Cuts[N] < Cuts[N + 1]) || (A + T * (B - A) > 0) == (C + T * (D - C) > 0))
+        continue;
+      const std::size_t First = Points.size();
+      Points.push_back(At(Cuts[N]));
+      Points.push_back(At(Cuts[N + 1]));
+      Gather(View, {First, 1, 2, OutlineColour, false, TGathered::InCell, {}, Around});
+    }
+  };
+  // The cell along side S of a patch at step K, and its finer grid's
+  // points along that side (Side + 1 of them), if it has one.
+  const auto CellAlong = [&](std::size_t Patch, int S, int K) {
+    return M.Index(Patch, S == 0 ? 0 : S == 1 ? Count - 2 : K, S == 2 ? 0 : S == 3 ? Count - 2 : K);
+  };
+  const auto FinerAlong = [&](const TSurfaceMesh::TFinerCell& Cell, int S, int J) {
+    const int Side = static_cast<int>(Cell.Side);
+    return S == 0   ? Cell.At(0, J)
+           : S == 1 ? Cell.At(Side, J)
+           : S == 2 ? Cell.At(J, 0)
+                    : Cell.At(J, Side);
+  };
+  for (const TSurfaceMesh::TSeam& Seam : M.Seams()) {
+    // With the two patches' normals the same way round, the side runs in
+    // opposite directions round them, as a shared edge does in a mesh
+    // (sides 1 and 2 run anticlockwise in the parameters, 0 and 3 not).
+    const auto Turn = [](int S) { return S == 1 || S == 2 ? 1 : -1; };
+    const double Same = -Turn(Seam.Side) * Turn(Seam.OtherSide) * (Seam.Reversed ? -1 : 1);
+    for (int K = 0; K + 1 < Count; ++K) {
+      const std::size_t Cell = CellAlong(Seam.Patch, Seam.Side, K);
+      const std::size_t Row = Cell % (static_cast<std::size_t>(Count) * Count) / Count;
+      const TCellBlock Around{Seam.Patch, static_cast<int>(Row) - 1,
+                              static_cast<int>(Cell % Count) - 1, 3, 3};
+      const int OtherK = Seam.Reversed ? Count - 2 - K : K;
+      const TSurfaceMesh::TFinerCell* const Fine = M.FinerAt(Cell);
+      const TSurfaceMesh::TFinerCell* const OtherFine =
+          M.FinerAt(CellAlong(Seam.Other, Seam.OtherSide, OtherK));
+      // In the steps of a finer grid where either cell has one (all have
+      // the same side), else in one step. Each patch's point and facing
+      // value at step J: its finer grid's, else on the chord.
+      const int Steps = Fine != nullptr        ? static_cast<int>(Fine->Side)
+                        : OtherFine != nullptr ? static_cast<int>(OtherFine->Side)
+                                               : 1;
+      const std::size_t Start = M.SideIndex(Seam.Patch, Seam.Side, K),
+                        End = M.SideIndex(Seam.Patch, Seam.Side, K + 1);
+      const std::size_t OtherStart = M.SideIndex(Seam.Other, Seam.OtherSide,
+                                                 Seam.Reversed ? Count - 1 - K : K),
+                        OtherEnd = M.SideIndex(Seam.Other, Seam.OtherSide,
+                                               Seam.Reversed ? Count - 2 - K : K + 1);
+      const auto Point = [&](int J) {
+        if (Fine != nullptr)
+          return M.PointAt(FinerAlong(*Fine, Seam.Side, J));
+        const TPlanePoint &P = M.PointAt(Start), &Q = M.PointAt(End);
+        const double T = static_cast<double>(J) / Steps;
+        return TPlanePoint{P.X + T * (Q.X - P.X), P.Y + T * (Q.Y - P.Y), P.D + T * (Q.D - P.D)};
+      };
+      const auto Facing = [&](int J) {
+        if (Fine != nullptr)
+          return M.FacingAt(FinerAlong(*Fine, Seam.Side, J));
+        const double T = static_cast<double>(J) / Steps;
+        return M.FacingAt(Start) + T * (M.FacingAt(End) - M.FacingAt(Start));
+      };
+      const auto OtherFacing = [&](int J) {
+        if (OtherFine != nullptr)
+          return Same *
+                 M.FacingAt(FinerAlong(*OtherFine, Seam.OtherSide, Seam.Reversed ? Steps - J : J));
+        const double T = static_cast<double>(J) / Steps;
+        return Same *
+               (M.FacingAt(OtherStart) + T * (M.FacingAt(OtherEnd) - M.FacingAt(OtherStart)));
+      };
+      for (int J = 0; J < Steps; ++J)
+        SidePieces(Point(J), Point(J + 1), Facing(J), Facing(J + 1), OtherFacing(J),
+                   OtherFacing(J + 1), Around);
+    }
+  }
   const std::span<const TSurfaceMesh::TFinerCell> Finer = M.FinerCells();
   auto NextFiner = Finer.begin();
   for (std::size_t Patch = 0; Patch < M.PatchCount(); ++Patch) {

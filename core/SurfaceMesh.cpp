@@ -385,8 +385,16 @@ void TSurfaceMesh::Refine(const TView3D& View, std::span<const TPatch> Set) {
       const int A = static_cast<int>(Cell.Cell % PerPatch / ColumnCount);
       const int B = static_cast<int>(Cell.Cell % ColumnCount);
       const TPatch& Surface = Set[Patch];
-      const bool ExactSide[4] = {FinerAcross(Patch, A, B, 0), FinerAcross(Patch, A, B, 1),
-                                 FinerAcross(Patch, A, B, 2), FinerAcross(Patch, A, B, 3)};
+      // Where the surface ends at the patch's side (no patch has it), the
+      // finer grid follows the surface's own edge: that, not its chord, is
+      // where lines behind it pass from sight.
+      const auto Free = [&](bool Reached, int S) {
+        return Reached && !Across[Patch * 4 + static_cast<std::size_t>(S)].Met;
+      };
+      const bool ExactSide[4] = {FinerAcross(Patch, A, B, 0) || Free(A == 0, 0),
+                                 FinerAcross(Patch, A, B, 1) || Free(A + 1 == CellRows, 1),
+                                 FinerAcross(Patch, A, B, 2) || Free(B == 0, 2),
+                                 FinerAcross(Patch, A, B, 3) || Free(B + 1 == CellColumns, 3)};
       // Where a side of the patch goes on into no other patch smoothly, no
       // neighbour's outline meets this cell's there: the facing values on
       // its chord are the surface's own, so that the outline reaches that
@@ -467,15 +475,12 @@ void TSurfaceMesh::Refine(const TView3D& View, std::span<const TPatch> Set) {
 
 void TSurfaceMesh::FindWherePatchesMeet(std::span<const TPatch> Set, double Tolerance) {
   Across.assign(Patches * 4, TAcross{});
+  SeamList.clear();
   if (RowCount != ColumnCount || RowCount < 2)
     return;
   const int Count = RowCount;
-  // Point K along side S of a patch.
   const auto At = [&](std::size_t Patch, int S, int K) -> const TPlanePoint& {
-    return S == 0   ? Point(Patch, 0, K)
-           : S == 1 ? Point(Patch, Count - 1, K)
-           : S == 2 ? Point(Patch, K, 0)
-                    : Point(Patch, K, Count - 1);
+    return Points[SideIndex(Patch, S, K)];
   };
   const auto Same = [Tolerance](const TPlanePoint& P, const TPlanePoint& Q) {
     return std::fabs(P.X - Q.X) <= Tolerance && std::fabs(P.Y - Q.Y) <= Tolerance &&
@@ -502,15 +507,18 @@ void TSurfaceMesh::FindWherePatchesMeet(std::span<const TPatch> Set, double Tole
   std::sort(Sides.begin(), Sides.end(),
             [](const TSide& L, const TSide& R) { return L.Key < R.Key; });
   // The unit normal of a patch at point K along side S; none where it
-  // vanishes (a pole).
+  // vanishes (a pole, a collapsed side): there one tangent is zero up to
+  // rounding, and the direction of their product is noise.
   const auto Normal = [&](std::size_t Patch, int S, int K) -> std::optional<TPoint3D> {
     const double U = S == 0 ? Us.front() : S == 1 ? Us.back() : Us[K];
     const double V = S == 2 ? Vs.front() : S == 3 ? Vs.back() : Vs[K];
     TPoint3D Su, Sv;
     PatchTangents(Set[Patch], U, V, Su, Sv);
+    const double Uu = Dot(Su, Su), Vv = Dot(Sv, Sv);
     const TPoint3D N = Cross(Su, Sv);
     const double Length = std::sqrt(Dot(N, N));
-    if (!(Length > 1e-9 * std::sqrt(Dot(Su, Su) * Dot(Sv, Sv))) || !std::isfinite(Length))
+    if (!(std::min(Uu, Vv) > 1e-20 * std::max(Uu, Vv)) || !(Length > 1e-9 * std::sqrt(Uu * Vv)) ||
+        !std::isfinite(Length))
       return std::nullopt;
     return TPoint3D{N.x / Length, N.y / Length, N.z / Length};
   };
@@ -545,9 +553,11 @@ void TSurfaceMesh::FindWherePatchesMeet(std::span<const TPatch> Set, double Tole
         for (int I = 0; I < Count && Match; ++I)
           Match = Same(At(P, S, I), At(Q, T, Reversed ? Count - 1 - I : I));
         if (Match) {
+          Across[Sides[J].Index].Met = Across[Sides[K].Index].Met = true;
+          SeamList.push_back({P, S, Q, T, Reversed});
           if (Smooth(P, S, Q, T, Reversed)) {
-            Across[Sides[J].Index] = {Q, T, Reversed};
-            Across[Sides[K].Index] = {P, S, Reversed};
+            Across[Sides[J].Index] = {Q, T, Reversed, true};
+            Across[Sides[K].Index] = {P, S, Reversed, true};
           }
           break;
         }

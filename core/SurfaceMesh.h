@@ -17,6 +17,7 @@
 #include "PatchGrid.h"
 #include "Point3D.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -146,6 +147,34 @@ public:
   };
   // By Cell.
   std::span<const TFinerCell> FinerCells() const { return Finer; }
+  // The finer grid of the cell whose first corner is First in Points, if
+  // it has one.
+  const TFinerCell* FinerAt(std::size_t First) const {
+    const auto Found = std::lower_bound(
+        Finer.begin(), Finer.end(), First,
+        [](const TFinerCell& Cell, std::size_t Wanted) { return Cell.Cell < Wanted; });
+    return Found != Finer.end() && Found->Cell == First ? &*Found : nullptr;
+  }
+
+  // A side two patches have in common, smoothly or at a crease: side Side
+  // of Patch is side OtherSide of Other, its grid points in the same order
+  // or, if Reversed, the other way round. (Sides: 0 the first row of grid
+  // points, 1 the last row, 2 the first column, 3 the last column.)
+  struct TSeam {
+    std::size_t Patch;
+    int Side;
+    std::size_t Other;
+    int OtherSide;
+    bool Reversed;
+  };
+  std::span<const TSeam> Seams() const { return SeamList; }
+  // The index in Points of grid point K along side S of Patch.
+  std::size_t SideIndex(std::size_t Patch, int S, int K) const {
+    return S == 0   ? Index(Patch, 0, K)
+           : S == 1 ? Index(Patch, RowCount - 1, K)
+           : S == 2 ? Index(Patch, K, 0)
+                    : Index(Patch, K, ColumnCount - 1);
+  }
   double FacingAt(std::size_t K) const { return Facings[K]; }
 
   // Appends to Visible, in order, the parts of the segment From -> To that
@@ -255,8 +284,10 @@ private:
     std::size_t Patch = NoPatch;
     int Side = 0;
     bool Reversed = false;
+    bool Met = false; // another patch has this side, smoothly or at a crease
   };
   std::vector<TAcross> Across;
+  std::vector<TSeam> SeamList;
   std::vector<TFinerCell> Finer;
   struct TBand {
     double Left, Right, Top, Bottom;

@@ -6,8 +6,11 @@
 // pieces a vector file gets.
 
 #include "SolidPicture.h"
+#include "Fit.h"
 #include "FloatError.h"
 #include "ImageFile.h"
+#include "NumberText.h"
+#include "PatchDefinition.h"
 #include "PatchFile.h"
 #include "PictureRecording.h"
 #include "SurfaceMesh.h"
@@ -18,6 +21,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -298,6 +302,69 @@ TEST_F(SolidPictureTest, OnAClosedConvexBodyACurveShowsWhereItsFaceLooksAtTheVie
   }
 }
 
+// Where two faces meet at an edge, one facing the viewer and the other
+// away, that edge is the outline: no cell of either face holds the change,
+// and the edge is drawn in black, whole, and nothing else is.
+TEST_F(SolidPictureTest, TheOutlineOfACubeIsItsEdgesBetweenFacesSeenAndUnseen) {
+  const TPatchSet Set = Cube();
+  const double S = 100;
+  for (const auto& [Alfa, Beta] :
+       {std::pair{20.0, 30.0}, std::pair{50.0, 10.0}, std::pair{80.0, 75.0}}) {
+    TPictureRecording Lines;
+    View.Sink = &Lines;
+    StartPicture(View, {-300, 300, -200, Alfa, Beta}, Set, {TPictureStyle::Hidden, false});
+    View.Sink = nullptr;
+    const TPoint3D Toward = TowardViewer(Alfa, Beta);
+    // The edges along each axis, at each pair of signs of the others: an
+    // edge of the outline where the two faces it joins face different
+    // ways.
+    std::vector<std::pair<TPair, TPair>> Outline;
+    for (int Axis = 0; Axis < 3; ++Axis)
+      for (const double First : {-1.0, 1.0})
+        for (const double Second : {-1.0, 1.0}) {
+          const auto Corner = [&](double Along) {
+            double C[3];
+            C[Axis] = Along;
+            C[(Axis + 1) % 3] = First;
+            C[(Axis + 2) % 3] = Second;
+            return TPoint3D{S * C[0], S * C[1], S * C[2]};
+          };
+          const double Towards[3] = {Toward.x, Toward.y, Toward.z};
+          if ((First * Towards[(Axis + 1) % 3] > 0) != (Second * Towards[(Axis + 2) % 3] > 0))
+            Outline.push_back({View.ToPlane(Corner(-1)), View.ToPlane(Corner(1))});
+        }
+    ASSERT_EQ(Outline.size(), 6u) << Alfa; // a hexagon
+    const auto Distance = [](TPair P, const std::pair<TPair, TPair>& Edge) {
+      const auto [A, B] = Edge;
+      const double Dx = B.first - A.first, Dy = B.second - A.second;
+      const double T = std::clamp(
+          ((P.first - A.first) * Dx + (P.second - A.second) * Dy) / (Dx * Dx + Dy * Dy), 0.0, 1.0);
+      return std::hypot(P.first - A.first - T * Dx, P.second - A.second - T * Dy);
+    };
+    std::vector<double> Drawn(Outline.size(), 0.0);
+    for (const TRecordedLine& Line : Lines.Lines) {
+      if (Line.R != 0 || Line.G != 0 || Line.B != 0)
+        continue;
+      for (std::size_t N = 0; N + 1 < Line.Points.size(); ++N) {
+        const TPair &P = Line.Points[N], &Q = Line.Points[N + 1];
+        const TPair Middle{(P.first + Q.first) / 2, (P.second + Q.second) / 2};
+        std::size_t Nearest = 0;
+        for (std::size_t E = 1; E < Outline.size(); ++E)
+          if (Distance(Middle, Outline[E]) < Distance(Middle, Outline[Nearest]))
+            Nearest = E;
+        EXPECT_LT(Distance(P, Outline[Nearest]), 0.01) << Alfa;
+        EXPECT_LT(Distance(Q, Outline[Nearest]), 0.01) << Alfa;
+        Drawn[Nearest] += std::hypot(Q.first - P.first, Q.second - P.second);
+      }
+    }
+    for (std::size_t E = 0; E < Outline.size(); ++E) {
+      const auto [A, B] = Outline[E];
+      EXPECT_NEAR(Drawn[E], std::hypot(B.first - A.first, B.second - A.second), 0.01)
+          << Alfa << " edge " << E;
+    }
+  }
+}
+
 // Four bumpy patches of a height field, meeting at their edges, seen from
 // above more steeply than any slope: nothing hides anything.
 TPatchSet HeightField() {
@@ -377,6 +444,73 @@ TEST_F(SolidPictureTest, TheOutlineOfACylinderIsItsTwoSideLines) {
     EXPECT_GT(Along[0], 0.95 * Length) << Alfa;
     EXPECT_GT(Along[1], 0.95 * Length) << Alfa;
   }
+}
+
+// A spout's tip: four quarter patches round a tilted axis, from an open
+// ring to one point, repeated along the patches' last rows. There the
+// normals vanish (what is computed of them is rounding), and the sides the
+// patches share are smooth for all that: an outline that lies just inside
+// a patch, next to such a side, is not hidden by the patch beyond it. Seen
+// low from the side, every pixel on the edge of what the tip covers has
+// the outline within a pixel, but at the open ring, whose curve is its
+// edge.
+TEST_F(SolidPictureTest, TheOutlineOfASpoutsTipRunsAlongItsWholeSide) {
+  const double K = 4 * (std::sqrt(2.0) - 1) / 3;
+  const double Length = std::sqrt(1.64);
+  const TPoint3D Across{0, 1, 0}, Up{-0.8 / Length, 0, 1 / Length};
+  const TPoint3D Centres[4] = {{180, 0, 105}, {192, 0, 121}, {203, 0, 136}, {222, 0, 152}};
+  const double Radii[4] = {15, 11, 6, 0};
+  TPatchSet Tip;
+  for (int Q = 0; Q < 4; ++Q) {
+    const double A = Q * std::numbers::pi / 2, B = A + std::numbers::pi / 2;
+    const TPair Arc[4] = {{std::cos(A), std::sin(A)},
+                          {std::cos(A) - K * std::sin(A), std::sin(A) + K * std::cos(A)},
+                          {std::cos(B) + K * std::sin(B), std::sin(B) - K * std::cos(B)},
+                          {std::cos(B), std::sin(B)}};
+    TControlNet Net{};
+    for (int I = 0; I < 4; ++I)
+      for (int J = 0; J < 4; ++J) {
+        const double X = Radii[I] * Arc[J].first, Y = Radii[I] * Arc[J].second;
+        Net[I][J] = {Centres[I].x + X * Across.x + Y * Up.x, Centres[I].y + X * Across.y,
+                     Centres[I].z + Y * Up.z};
+      }
+    Tip.push_back(PatchOfNet(Net));
+  }
+  const double Alfa = 85, Beta = 10;
+  const TFittedWindow Window = FitWindow(Tip, Alfa, Beta);
+  const TStartInputs Inputs{TextToReal(Window.X1), TextToReal(Window.X2), TextToReal(Window.Y1),
+                            Alfa, Beta};
+  TView3D Lit;
+  SetUpPictureView(Lit);
+  StartPicture(Lit, Inputs, Tip, {TPictureStyle::Shaded, false});
+  StartPicture(View, Inputs, Tip, {TPictureStyle::Hidden, false});
+  // The open ring in the picture, finely.
+  std::vector<TPair> Ring;
+  for (const TPatch& Patch : Tip)
+    for (int N = 0; N <= 200; ++N)
+      Ring.push_back(View.ToPlane(PatchPoint(Patch, 0, N / 200.0)));
+  const auto Covered = [&](int X, int Y) { return PixelAt(Lit, X, Y) != TRgb{255, 255, 255}; };
+  int Edge = 0, Bare = 0;
+  std::string First;
+  for (int Y = 1; Y + 1 < View.CanvasHeight(); ++Y)
+    for (int X = 1; X + 1 < View.CanvasWidth(); ++X) {
+      if (!Covered(X, Y) ||
+          (Covered(X - 1, Y) && Covered(X + 1, Y) && Covered(X, Y - 1) && Covered(X, Y + 1)))
+        continue;
+      if (std::any_of(Ring.begin(), Ring.end(), [&](const TPair& P) {
+            return std::hypot(P.first - X, P.second - Y) < 2.5;
+          }))
+        continue;
+      ++Edge;
+      bool Black = false;
+      for (int Dy = -1; Dy <= 1; ++Dy)
+        for (int Dx = -1; Dx <= 1; ++Dx)
+          Black = Black || PixelAt(View, X + Dx, Y + Dy) == TRgb{0, 0, 0};
+      if (!Black && Bare++ == 0)
+        First = std::to_string(X) + ", " + std::to_string(Y);
+    }
+  EXPECT_EQ(Bare, 0) << "the first at " << First;
+  EXPECT_GT(Edge, 500); // the tip's two sides, each some 300 pixels long
 }
 
 // A curve that shrinks to a point (at a pole) is drawn as that point where

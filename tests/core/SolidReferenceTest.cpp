@@ -448,6 +448,11 @@ TEST(SolidReferenceTest, TheHiddenPictureAgreesWithRaysCastThroughTheExactSurfac
       {"pillow", ReadPatchFile(Examples + "pillow.bpt"), 70, 10},
       {"pillow", ReadPatchFile(Examples + "pillow.bpt"), 205, 10},
       {"wave", ReadPatchFile(Examples + "wave.bpt"), 325, 60},
+      // Seen low over its free edges: lines behind an edge pass from sight
+      // where the surface ends, not where the chord between its grid
+      // points does.
+      {"wave", ReadPatchFile(Examples + "wave.bpt"), 85, 10},
+      {"wave", ReadPatchFile(Examples + "wave.bpt"), 285, 10},
       {"tube", ReadPatchFile(Examples + "tube.bpt"), 80, 20},
       {"crossing sheets", CrossingSheets(), 25, 40},
       {"other degrees", OtherDegrees(), 35, 15},
