@@ -522,17 +522,19 @@ void TSurfaceMesh::FindWherePatchesMeet(std::span<const TPatch> Set, double Tole
       return std::nullopt;
     return TPoint3D{N.x / Length, N.y / Length, N.z / Length};
   };
-  // Smooth: where both normals are known, they lie within some 10 degrees
-  // of one another (either way round: the patches' parameters may run
-  // either way). Checked at the ends, the middle and the quarters: along a
-  // side the normals turn smoothly.
+  // Smooth: where both normals are known, they lie within 2 degrees of one
+  // another (either way round: the patches' parameters may run either
+  // way). Checked at the ends, the middle and the quarters: along a side
+  // the normals turn smoothly. (Across a kink of a few degrees, seen edge
+  // on, the next patch folds over lines next to the side, and hides them
+  // as the surface does.)
   const auto Smooth = [&](std::size_t P, int S, std::size_t Q, int T, bool Reversed) {
     int Known = 0;
     for (const int I : {0, (Count - 1) / 4, (Count - 1) / 2, 3 * (Count - 1) / 4, Count - 1}) {
       const auto Np = Normal(P, S, I), Nq = Normal(Q, T, Reversed ? Count - 1 - I : I);
       if (!Np || !Nq)
         continue;
-      if (!(std::fabs(Dot(*Np, *Nq)) >= 0.985))
+      if (!(std::fabs(Dot(*Np, *Nq)) >= 0.99939))
         return false;
       ++Known;
     }

@@ -422,6 +422,50 @@ TPatchSet OtherDegrees() {
   return {Quarter, Bulge};
 }
 
+// A tube of four straight lengths whose axis turns by 8 degrees at each
+// join: four quarter patches a length, each ruled between the rings at its
+// ends, a ring lying in the plane that halves the turn.
+TPatchSet KinkedTube() {
+  const double K = 4 * (std::sqrt(2.0) - 1) / 3, R = 40, Length = 120;
+  const double Turn = 8 * std::numbers::pi / 180;
+  const int Lengths = 4;
+  std::vector<TPair> Axis{{0, 0}}, Directions;
+  for (int N = 0; N < Lengths; ++N) {
+    const double Angle = Turn * (N - (Lengths - 1) / 2.0);
+    Directions.push_back({std::cos(Angle), std::sin(Angle)});
+    Axis.push_back({Axis.back().first + Length * Directions.back().first,
+                    Axis.back().second + Length * Directions.back().second});
+  }
+  // Control point J of quarter Q of the ring at axis point N.
+  const auto Ring = [&](int N, int Q, int J) {
+    const TPair& Before = Directions[static_cast<std::size_t>(std::max(N - 1, 0))];
+    const TPair& After = Directions[static_cast<std::size_t>(std::min(N, Lengths - 1))];
+    const double Tx = Before.first + After.first, Ty = Before.second + After.second;
+    const double Norm = std::hypot(Tx, Ty), Sx = -Ty / Norm, Sy = Tx / Norm;
+    const double A = Q * std::numbers::pi / 2, B = A + std::numbers::pi / 2;
+    const TPair Arc[4] = {{std::cos(A), std::sin(A)},
+                          {std::cos(A) - K * std::sin(A), std::sin(A) + K * std::cos(A)},
+                          {std::cos(B) + K * std::sin(B), std::sin(B) - K * std::cos(B)},
+                          {std::cos(B), std::sin(B)}};
+    const TPair& C = Axis[static_cast<std::size_t>(N)];
+    return TPoint3D{C.first + R * Arc[J].first * Sx, C.second + R * Arc[J].first * Sy,
+                    R * Arc[J].second};
+  };
+  TPatchSet Set;
+  for (int N = 0; N < Lengths; ++N)
+    for (int Q = 0; Q < 4; ++Q) {
+      TControlNet Net{};
+      for (int I = 0; I < 4; ++I)
+        for (int J = 0; J < 4; ++J) {
+          const TPoint3D P = Ring(N, Q, J), E = Ring(N + 1, Q, J);
+          Net[I][J] = {P.x + I / 3.0 * (E.x - P.x), P.y + I / 3.0 * (E.y - P.y),
+                       P.z + I / 3.0 * (E.z - P.z)};
+        }
+      Set.push_back(PatchOfNet(Net));
+    }
+  return Set;
+}
+
 TEST(SolidReferenceTest, TheHiddenPictureAgreesWithRaysCastThroughTheExactSurface) {
   const std::string Examples = QUILLMESH_SOURCE_DIR "/examples/";
   struct TCase {
@@ -455,6 +499,9 @@ TEST(SolidReferenceTest, TheHiddenPictureAgreesWithRaysCastThroughTheExactSurfac
       {"wave", ReadPatchFile(Examples + "wave.bpt"), 285, 10},
       {"tube", ReadPatchFile(Examples + "tube.bpt"), 80, 20},
       {"crossing sheets", CrossingSheets(), 25, 40},
+      // Seen low along it, where beyond each join the next length folds
+      // over the curves next to it: the kink is a crease, not smooth.
+      {"kinked tube", KinkedTube(), 5, 10},
       {"other degrees", OtherDegrees(), 35, 15},
   };
   for (const TCase& Case : Cases) {
