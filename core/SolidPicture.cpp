@@ -117,7 +117,7 @@ void TSolidPicture::Outline(TView3D& View) {
             const double T = Gl / (Gl - Gh);
             const TPlanePoint& P = M.PointAt(L);
             const TPlanePoint& Q = M.PointAt(H);
-            Ends[Found++] = {P.X + T * (Q.X - P.X), P.Y + T * (Q.Y - P.Y), P.D + T * (Q.D - P.D)};
+            Ends[Found++] = Between(P, Q, T);
           }
           if (Found == 2) {
             const std::size_t First = Points.size();
@@ -148,16 +148,13 @@ void TSolidPicture::Outline(TView3D& View) {
     if ((C > 0) != (D > 0))
       Cuts[Made++] = C / (C - D);
     std::sort(Cuts, Cuts + Made);
-    const auto At = [&](double T) {
-      return TPlanePoint{P.X + T * (Q.X - P.X), P.Y + T * (Q.Y - P.Y), P.D + T * (Q.D - P.D)};
-    };
     for (int N = 0; N + 1 < Made; ++N) {
       const double T = (Cuts[N] + Cuts[N + 1]) / 2;
       if (!(Cuts[N] < Cuts[N + 1]) || (A + T * (B - A) > 0) == (C + T * (D - C) > 0))
         continue;
       const std::size_t First = Points.size();
-      Points.push_back(At(Cuts[N]));
-      Points.push_back(At(Cuts[N + 1]));
+      Points.push_back(Between(P, Q, Cuts[N]));
+      Points.push_back(Between(P, Q, Cuts[N + 1]));
       Gather(View, {First, 1, 2, OutlineColour, false, TGathered::InCell, {}, Around});
     }
   };
@@ -203,9 +200,7 @@ void TSolidPicture::Outline(TView3D& View) {
       const auto Point = [&](int J) {
         if (Fine != nullptr)
           return M.PointAt(FinerAlong(*Fine, Seam.Side, J));
-        const TPlanePoint &P = M.PointAt(Start), &Q = M.PointAt(End);
-        const double T = static_cast<double>(J) / Steps;
-        return TPlanePoint{P.X + T * (Q.X - P.X), P.Y + T * (Q.Y - P.Y), P.D + T * (Q.D - P.D)};
+        return Between(M.PointAt(Start), M.PointAt(End), static_cast<double>(J) / Steps);
       };
       const auto Facing = [&](int J) {
         if (Fine != nullptr)

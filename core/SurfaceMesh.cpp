@@ -351,9 +351,6 @@ void TSurfaceMesh::Refine(const TView3D& View, std::span<const TPatch> Set) {
     return Other.Side < 2 ? RefinedAt(Other.Patch, Edge, K) != 0
                           : RefinedAt(Other.Patch, K, Edge) != 0;
   };
-  const auto Between = [](const TPlanePoint& P, const TPlanePoint& Q, double T) {
-    return TPlanePoint{P.X + T * (Q.X - P.X), P.Y + T * (Q.Y - P.Y), P.D + T * (Q.D - P.D)};
-  };
   // The finer cells in order, each with its place in Points and FinerBands;
   // then filled on all threads.
   const std::size_t Each = static_cast<std::size_t>(Side + 1) * (Side + 1);

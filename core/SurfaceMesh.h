@@ -47,6 +47,11 @@ struct TPlanePoint {
   double X = 0, Y = 0, D = 0;
 };
 
+// The point a fraction T of the way from P to Q.
+inline TPlanePoint Between(const TPlanePoint& P, const TPlanePoint& Q, double T) {
+  return {P.X + T * (Q.X - P.X), P.Y + T * (Q.Y - P.Y), P.D + T * (Q.D - P.D)};
+}
+
 // The part of a segment from fraction From to fraction To of its length.
 struct TSpan {
   double From, To;
