@@ -6,6 +6,10 @@
 #include "ControlNet.h"
 #include "Patch.h"
 
+#include <array>
+#include <cmath>
+#include <numbers>
+
 inline TControlNet NetOf(const TPatch& Patch) {
   TControlNet Net{};
   for (int I = 0; I < 4; ++I)
@@ -30,4 +34,16 @@ inline TPoint3D PatchPoint(const TPatch& Patch, double U, double V) {
       Weight += B;
     }
   return {Sum.x / Weight, Sum.y / Weight, Sum.z / Weight};
+}
+
+// The control points of quarter Quarter (0 to 3, anticlockwise from the x
+// axis) of the unit circle as a cubic arc: ends on the circle, inner
+// points along the tangents at 4 (sqrt 2 - 1) / 3 of the radius.
+inline std::array<TPair, 4> QuarterArc(int Quarter) {
+  const double K = 4 * (std::sqrt(2.0) - 1) / 3;
+  const double A = Quarter * std::numbers::pi / 2, B = A + std::numbers::pi / 2;
+  return {TPair{std::cos(A), std::sin(A)},
+          TPair{std::cos(A) - K * std::sin(A), std::sin(A) + K * std::cos(A)},
+          TPair{std::cos(B) + K * std::sin(B), std::sin(B) - K * std::cos(B)},
+          TPair{std::cos(B), std::sin(B)}};
 }

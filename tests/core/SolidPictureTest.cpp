@@ -18,6 +18,7 @@
 #include "ViewFixture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -394,14 +395,9 @@ TEST_F(SolidPictureTest, WhereNothingIsHiddenTheHiddenPictureIsTheWireframe) {
 
 TEST_F(SolidPictureTest, TheOutlineOfACylinderIsItsTwoSideLines) {
   // A tube of radius 100 round the z axis, from four quarter patches.
-  const double K = 4 * (std::sqrt(2.0) - 1) / 3;
   TPatchSet Tube;
   for (int Q = 0; Q < 4; ++Q) {
-    const double A = Q * std::numbers::pi / 2, B = A + std::numbers::pi / 2;
-    const TPair Arc[4] = {{std::cos(A), std::sin(A)},
-                          {std::cos(A) - K * std::sin(A), std::sin(A) + K * std::cos(A)},
-                          {std::cos(B) + K * std::sin(B), std::sin(B) - K * std::cos(B)},
-                          {std::cos(B), std::sin(B)}};
+    const std::array<TPair, 4> Arc = QuarterArc(Q);
     TControlNet Net{};
     for (int I = 0; I < 4; ++I)
       for (int J = 0; J < 4; ++J)
@@ -455,18 +451,13 @@ TEST_F(SolidPictureTest, TheOutlineOfACylinderIsItsTwoSideLines) {
 // the outline within a pixel, but at the open ring, whose curve is its
 // edge.
 TEST_F(SolidPictureTest, TheOutlineOfASpoutsTipRunsAlongItsWholeSide) {
-  const double K = 4 * (std::sqrt(2.0) - 1) / 3;
   const double Length = std::sqrt(1.64);
   const TPoint3D Across{0, 1, 0}, Up{-0.8 / Length, 0, 1 / Length};
   const TPoint3D Centres[4] = {{180, 0, 105}, {192, 0, 121}, {203, 0, 136}, {222, 0, 152}};
   const double Radii[4] = {15, 11, 6, 0};
   TPatchSet Tip;
   for (int Q = 0; Q < 4; ++Q) {
-    const double A = Q * std::numbers::pi / 2, B = A + std::numbers::pi / 2;
-    const TPair Arc[4] = {{std::cos(A), std::sin(A)},
-                          {std::cos(A) - K * std::sin(A), std::sin(A) + K * std::cos(A)},
-                          {std::cos(B) + K * std::sin(B), std::sin(B) - K * std::cos(B)},
-                          {std::cos(B), std::sin(B)}};
+    const std::array<TPair, 4> Arc = QuarterArc(Q);
     TControlNet Net{};
     for (int I = 0; I < 4; ++I)
       for (int J = 0; J < 4; ++J) {

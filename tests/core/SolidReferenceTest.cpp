@@ -23,6 +23,7 @@
 #include "Fit.h"
 #include "FloatError.h"
 #include "NumberText.h"
+#include "PatchDefinition.h"
 #include "PatchFile.h"
 #include "PictureRecording.h"
 #include "SurfacePicture.h"
@@ -426,7 +427,7 @@ TPatchSet OtherDegrees() {
 // join: four quarter patches a length, each ruled between the rings at its
 // ends, a ring lying in the plane that halves the turn.
 TPatchSet KinkedTube() {
-  const double K = 4 * (std::sqrt(2.0) - 1) / 3, R = 40, Length = 120;
+  const double R = 40, Length = 120;
   const double Turn = 8 * std::numbers::pi / 180;
   const int Lengths = 4;
   std::vector<TPair> Axis{{0, 0}}, Directions;
@@ -442,11 +443,7 @@ TPatchSet KinkedTube() {
     const TPair& After = Directions[static_cast<std::size_t>(std::min(N, Lengths - 1))];
     const double Tx = Before.first + After.first, Ty = Before.second + After.second;
     const double Norm = std::hypot(Tx, Ty), Sx = -Ty / Norm, Sy = Tx / Norm;
-    const double A = Q * std::numbers::pi / 2, B = A + std::numbers::pi / 2;
-    const TPair Arc[4] = {{std::cos(A), std::sin(A)},
-                          {std::cos(A) - K * std::sin(A), std::sin(A) + K * std::cos(A)},
-                          {std::cos(B) + K * std::sin(B), std::sin(B) - K * std::cos(B)},
-                          {std::cos(B), std::sin(B)}};
+    const std::array<TPair, 4> Arc = QuarterArc(Q);
     const TPair& C = Axis[static_cast<std::size_t>(N)];
     return TPoint3D{C.first + R * Arc[J].first * Sx, C.second + R * Arc[J].first * Sy,
                     R * Arc[J].second};
