@@ -1,6 +1,7 @@
 #include "Workers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -48,10 +49,33 @@ void TWorkers::TakeJobs(unsigned Thread) {
   }
 }
 
+namespace {
+
+// Waits while Waiting() holds, for half a millisecond at most, without
+// giving up the processor: a picture's passes follow one another within
+// microseconds, and a thread put to sleep between them takes some 50 to
+// 100 microseconds to wake on a virtual machine. (Past that, the caller
+// sleeps as usual.)
+template <class TWaiting> void SpinWhile(const TWaiting& Waiting) {
+  const auto Until = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
+  while (Waiting() && std::chrono::steady_clock::now() < Until) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+}
+
+} // namespace
+
 void TWorkers::HelperLoop(unsigned Thread) {
   unsigned long long Seen = 0;
   std::unique_lock Guard(Lock);
   for (;;) {
+    if (!Stopping && Generation == Seen) {
+      Guard.unlock();
+      SpinWhile([&] { return Posted.load(std::memory_order_acquire) == Seen; });
+      Guard.lock();
+    }
     Wake.wait(Guard, [&] { return Stopping || Generation != Seen; });
     if (Stopping)
       return;
@@ -81,11 +105,13 @@ void TWorkers::RunJobs(std::size_t Jobs, TCall Function, void* Data) {
     Next = 0;
     Failure = nullptr;
     ++Generation;
+    Posted.store(Generation, std::memory_order_release);
   }
   Wake.notify_all();
   TakeJobs(0);
   std::exception_ptr Failed;
   {
+    SpinWhile([&] { return Busy.load(std::memory_order_acquire) != 0; });
     // Helpers that woke late find no job left and leave at once.
     std::unique_lock Guard(Lock);
     Done.wait(Guard, [&] { return Busy == 0; });

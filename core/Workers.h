@@ -2,8 +2,10 @@
 // Helper threads for the picture's passes that split into independent
 // jobs: the caller and the helpers take jobs in turn until none is left.
 // The helpers are started once and sleep between runs, so that turning a
-// solid surface by hand does not start threads for every picture.
+// solid surface by hand does not start threads for every picture. (Each
+// waits a little before it sleeps, as the next run often follows at once.)
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -53,8 +55,12 @@ private:
   // once.
   TCall Call = nullptr;
   void* Context = nullptr;
-  std::size_t Count = 0, Next = 0, Busy = 0;
+  std::size_t Count = 0, Next = 0;
   unsigned long long Generation = 0;
+  std::atomic<std::size_t> Busy = 0;
+  // Busy, and Posted (Generation's copy), are read without the lock while
+  // the helpers and the caller wait for each other, before they sleep.
+  std::atomic<unsigned long long> Posted = 0;
   bool Stopping = false;
   std::size_t FailedJob = 0;
   std::exception_ptr Failure;
