@@ -140,8 +140,7 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBi
       const TPlanePoint* P[3];
       double Us[3], Vs[3];
       const std::size_t Patch = Corners(T, P, Us, Vs);
-      const double Area =
-          (P[1]->X - P[0]->X) * (P[2]->Y - P[0]->Y) - (P[1]->Y - P[0]->Y) * (P[2]->X - P[0]->X);
+      const double Area = CoveredArea(*P[0], *P[1], *P[2]);
       if (Area == 0)
         continue;
       // With y down, a triangle whose corners run the parameters' way

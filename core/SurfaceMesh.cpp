@@ -22,17 +22,47 @@ TPoint3D Cross(const TPoint3D& P, const TPoint3D& Q) {
 
 double Dot(const TPoint3D& P, const TPoint3D& Q) { return P.x * Q.x + P.y * Q.y + P.z * Q.z; }
 
+// A power of two for tangents whose largest component is Largest (not
+// negative): scaled by it, they give the same cosine bit for bit (scaling
+// by a power of two is exact), and their squares and products neither
+// overflow nor vanish however large or small the set's coordinates are.
+// 1 where they need no scaling, else one that takes Largest into [1, 2)
+// (or near it at the ends of the range).
+inline double UnitScale(double Largest) {
+  if (Largest > 1e-60 && Largest < 1e60)
+    return 1;
+  std::uint64_t Bits;
+  std::memcpy(&Bits, &Largest, sizeof Bits);
+  const std::uint64_t Exponent = std::min<std::uint64_t>(Bits >> 52, 2045);
+  const std::uint64_t Scale = (2046 - Exponent) << 52;
+  double Result;
+  std::memcpy(&Result, &Scale, sizeof Result);
+  return Result;
+}
+
+double LargestOf(const TPoint3D& Su, const TPoint3D& Sv) {
+  return std::max({std::fabs(Su.x), std::fabs(Su.y), std::fabs(Su.z), std::fabs(Sv.x),
+                   std::fabs(Sv.y), std::fabs(Sv.z)});
+}
+
+TPoint3D Scaled(const TPoint3D& P, double Scale) { return {P.x * Scale, P.y * Scale, P.z * Scale}; }
+
 // The cosine between the unit normal Su x Sv and Toward; nothing where the
 // normal vanishes. At a pole one tangent is zero up to rounding (some 1e-16
-// of the other): its direction, and so the normal's, is noise.
-std::optional<double> Cosine(const TPoint3D& Su, const TPoint3D& Sv, const TPoint3D& Toward) {
+// of the other): its direction, and so the normal's, is noise; so is the
+// normal where the tangents are parallel up to rounding (a patch collapsed
+// to a curve).
+std::optional<double> Cosine(const TPoint3D& TangentU, const TPoint3D& TangentV,
+                             const TPoint3D& Toward) {
+  const double Scale = UnitScale(LargestOf(TangentU, TangentV));
+  const TPoint3D Su = Scaled(TangentU, Scale), Sv = Scaled(TangentV, Scale);
   const double U = Dot(Su, Su), V = Dot(Sv, Sv);
   if (!(std::min(U, V) > 1e-20 * std::max(U, V)))
     return std::nullopt;
   const TPoint3D N = Cross(Su, Sv);
   const double Length = std::sqrt(Dot(N, N));
   const double Value = Dot(N, Toward) / Length;
-  if (Length > 0 && std::isfinite(Value))
+  if (Dot(N, N) > 1e-18 * (U * V) && std::isfinite(Value))
     return Value;
   return std::nullopt;
 }
@@ -146,6 +176,15 @@ void FacingCosines(const TPatch& Patch, const float* U, const float* V, std::siz
         Vz = Vz + B * C.z;
       }
     // Cosine, in the lanes as well.
+    TLanes Scale;
+    for (std::size_t N = 0; N < Lanes; ++N)
+      Scale[N] = UnitScale(LargestOf({Ux[N], Uy[N], Uz[N]}, {Vx[N], Vy[N], Vz[N]}));
+    Ux *= Scale;
+    Uy *= Scale;
+    Uz *= Scale;
+    Vx *= Scale;
+    Vy *= Scale;
+    Vz *= Scale;
     const TLanes SuSu = Ux * Ux + Uy * Uy + Uz * Uz, SvSv = Vx * Vx + Vy * Vy + Vz * Vz;
     const TLanes Nx = Uy * Vz - Uz * Vy, Ny = Uz * Vx - Ux * Vz, Nz = Ux * Vy - Uy * Vx;
     const TLanes NN = Nx * Nx + Ny * Ny + Nz * Nz;
@@ -155,7 +194,7 @@ void FacingCosines(const TPatch& Patch, const float* U, const float* V, std::siz
     const TLanes Value = (Nx * Toward.x + Ny * Toward.y + Nz * Toward.z) / Length;
     for (std::size_t N = 0; N < Used; ++N) {
       const bool Normal = std::min(SuSu[N], SvSv[N]) > 1e-20 * std::max(SuSu[N], SvSv[N]) &&
-                          Length[N] > 0 && std::isfinite(Value[N]);
+                          NN[N] > 1e-18 * (SuSu[N] * SvSv[N]) && std::isfinite(Value[N]);
       Cosines[Base + N] = Normal ? Value[N] : FacingCosine(Patch, U[Base + N], V[Base + N], Toward);
     }
   }
@@ -509,8 +548,10 @@ void TSurfaceMesh::FindWherePatchesMeet(std::span<const TPatch> Set, double Tole
   const auto Normal = [&](std::size_t Patch, int S, int K) -> std::optional<TPoint3D> {
     const double U = S == 0 ? Us.front() : S == 1 ? Us.back() : Us[K];
     const double V = S == 2 ? Vs.front() : S == 3 ? Vs.back() : Vs[K];
-    TPoint3D Su, Sv;
-    PatchTangents(Set[Patch], U, V, Su, Sv);
+    TPoint3D TangentU, TangentV;
+    PatchTangents(Set[Patch], U, V, TangentU, TangentV);
+    const double Scale = UnitScale(LargestOf(TangentU, TangentV));
+    const TPoint3D Su = Scaled(TangentU, Scale), Sv = Scaled(TangentV, Scale);
     const double Uu = Dot(Su, Su), Vv = Dot(Sv, Sv);
     const TPoint3D N = Cross(Su, Sv);
     const double Length = std::sqrt(Dot(N, N));
@@ -680,7 +721,7 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
           if (std::max({P0.X, P1.X, P2.X}) < BinX0 || std::min({P0.X, P1.X, P2.X}) > X1 ||
               std::max({P0.Y, P1.Y, P2.Y}) < BinY0 || std::min({P0.Y, P1.Y, P2.Y}) > Y1)
             continue;
-          if ((P1.X - P0.X) * (P2.Y - P0.Y) - (P1.Y - P0.Y) * (P2.X - P0.X) != 0)
+          if (CoveredArea(P0, P1, P2) != 0)
             Mask |= 1u << Half;
         }
         if (Mask == 0)
@@ -974,7 +1015,8 @@ bool TSurfaceMesh::HideByFiner(const TFinerCell& Cell, const TPlanePoint& From,
           std::max({P[0]->D, P[1]->D, P[2]->D, P[3]->D}) <= Behind)
         continue;
       for (unsigned Half = 0; Half < 2; ++Half) {
-        if (!HideBy(*P[0], *P[Half + 1], *P[Half + 2], From, To, Hidden))
+        if (CoveredArea(*P[0], *P[Half + 1], *P[Half + 2]) == 0 ||
+            !HideBy(*P[0], *P[Half + 1], *P[Half + 2], From, To, Hidden))
           continue;
         TSpan& Span = Hidden.back();
         Span.From = std::max(Span.From, Low);

@@ -18,6 +18,7 @@
 #include "Point3D.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -50,6 +51,19 @@ struct TPlanePoint {
 // The point a fraction T of the way from P to Q.
 inline TPlanePoint Between(const TPlanePoint& P, const TPlanePoint& Q, double T) {
   return {P.X + T * (Q.X - P.X), P.Y + T * (Q.Y - P.Y), P.D + T * (Q.D - P.D)};
+}
+
+// Twice the signed area of triangle P0 P1 P2 in the picture plane; 0 for a
+// sliver whose corners lie on one line up to rounding (where a patch
+// collapses to a curve, or is seen exactly edge on). Such a triangle covers
+// nothing, and its barycentric weights would be rounding noise.
+inline double CoveredArea(const TPlanePoint& P0, const TPlanePoint& P1, const TPlanePoint& P2) {
+  const double Area = (P1.X - P0.X) * (P2.Y - P0.Y) - (P1.Y - P0.Y) * (P2.X - P0.X);
+  const auto Square = [](const TPlanePoint& P, const TPlanePoint& Q) {
+    return (Q.X - P.X) * (Q.X - P.X) + (Q.Y - P.Y) * (Q.Y - P.Y);
+  };
+  const double Longest = std::max({Square(P0, P1), Square(P1, P2), Square(P2, P0)});
+  return std::fabs(Area) > 1e-10 * Longest ? Area : 0;
 }
 
 // The part of a segment from fraction From to fraction To of its length.
@@ -319,7 +333,8 @@ private:
   bool NearCellsAcross(const TCellBlock& Block, TNearCells Near[2]) const;
   void SortIntoBins(int Width, int Height);
   // Adds the part of From -> To that triangle P0 P1 P2 hides to Hidden;
-  // true if it hides any.
+  // true if it hides any. (Not for a sliver, which covers nothing: the bins
+  // leave those out, as HideByFiner does.)
   bool HideBy(const TPlanePoint& P0, const TPlanePoint& P1, const TPlanePoint& P2,
               const TPlanePoint& From, const TPlanePoint& To, std::vector<TSpan>& Hidden) const;
 };

@@ -393,6 +393,27 @@ TEST_F(SolidPictureTest, WhereNothingIsHiddenTheHiddenPictureIsTheWireframe) {
   EXPECT_EQ(Histogram(View), Histogram(Wire));
 }
 
+// A patch collapsed to a segment covers nothing. (Rounding leaves its
+// triangles slivers a hair off their line, whose depths are noise: they
+// once cut up the patch's own curves and net.)
+TEST_F(SolidPictureTest, APatchCollapsedToASegmentHidesNothing) {
+  TPatch Segment = PatchOfNet({});
+  const TPoint3D A{-100, -30, 10}, B{100, 70, 50};
+  for (int I = 0; I < 4; ++I)
+    for (int J = 0; J < 4; ++J) {
+      const double T = (I * I + 3.0 * J) / 18; // unevenly along it
+      Segment[I][J] = {A.x + T * (B.x - A.x), A.y + T * (B.y - A.y), A.z + T * (B.z - A.z)};
+    }
+  const TPatchSet Set = {Segment};
+  TCountingView Wire;
+  SetUpPictureView(Wire);
+  StartPicture(Wire, {-300, 300, -200, 20, 30}, Set, {TPictureStyle::Wire, true});
+  for (const TPictureStyle Style : {TPictureStyle::Hidden, TPictureStyle::Shaded}) {
+    StartPicture(View, {-300, 300, -200, 20, 30}, Set, {Style, true});
+    EXPECT_EQ(Histogram(View), Histogram(Wire)) << static_cast<int>(Style);
+  }
+}
+
 TEST_F(SolidPictureTest, TheOutlineOfACylinderIsItsTwoSideLines) {
   // A tube of radius 100 round the z axis, from four quarter patches.
   TPatchSet Tube;
@@ -635,6 +656,33 @@ TEST_F(SolidPictureTest, DegenerateSetsDrawWithoutFault) {
       EXPECT_NO_THROW(StartPicture(View, {-300, 300, -200, Alfa, Beta}, Set, {Style, true}));
       EXPECT_EQ(View.Done, 1);
       EXPECT_GT(Painted(View).size(), 1000u);
+    }
+}
+
+// Scaling the set and the window by a power of two scales every step of the
+// picture exactly, so the solid styles draw the same raster at any size of
+// coordinates. (Products of huge tangents once overflowed, and tiny ones
+// vanished: the lit surface came out flat and the outline went missing.)
+TEST_F(SolidPictureTest, TheSolidPicturesAreTheSameAtAnyScale) {
+  const auto Bytes = [](const TView3D& Of) {
+    const std::uint8_t* const First = Of.Bitmap.ScanLine(0);
+    return std::vector<std::uint8_t>(First, First + Of.Bitmap.SizeInBytes());
+  };
+  for (const TPatchSet& Set : {BuiltInPatchSet(), Cube()})
+    for (const TPictureStyle Style : {TPictureStyle::Hidden, TPictureStyle::Shaded}) {
+      StartPicture(View, {-300, 300, -200, 20, 30}, Set, {Style, true});
+      const std::vector<std::uint8_t> Plain = Bytes(View);
+      for (const double Scale : {std::ldexp(1.0, 250), std::ldexp(1.0, -300)}) {
+        TPatchSet Scaled = Set;
+        for (TPatch& Patch : Scaled)
+          for (TPoint3D& P : Patch.Points)
+            P = {P.x * Scale, P.y * Scale, P.z * Scale};
+        TCountingView Other;
+        SetUpPictureView(Other);
+        StartPicture(Other, {-300 * Scale, 300 * Scale, -200 * Scale, 20, 30}, Scaled,
+                     {Style, true});
+        EXPECT_TRUE(Bytes(Other) == Plain) << Scale << " " << static_cast<int>(Style);
+      }
     }
 }
 
