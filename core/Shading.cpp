@@ -116,7 +116,7 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBi
   const std::span<const TSurfaceMesh::TFinerCell> Finer = Mesh.FinerCells();
   std::size_t NextFiner = 0;
   for (std::size_t Patch = 0; Patch < Mesh.PatchCount(); ++Patch)
-    for (int A = 0; A + 1 < Mesh.Rows(); ++A)
+    for (int A = 0; A + 1 < Mesh.Rows() && Mesh.Original(Patch) == Patch; ++A)
       for (int B = 0; B + 1 < Mesh.Columns(); ++B) {
         if (NextFiner < Finer.size() && Finer[NextFiner].Cell == Mesh.Index(Patch, A, B)) {
           const int Side = static_cast<int>(Finer[NextFiner].Side);

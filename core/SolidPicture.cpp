@@ -50,16 +50,19 @@ void TSolidPicture::Line(TView3D& View, const TPointArray& Curve, std::uint16_t 
                          bool Pen, const TGridLine* OnMesh) {
   if (OnMesh != nullptr) {
     // A curve's points are the mesh's own, bit for bit, already projected
-    // (the caller need not evaluate them).
-    const bool Row = OnMesh->ConstantU;
-    const TGathered Made{Row ? Surface.Index(OnMesh->Patch, OnMesh->Fixed, 0)
-                             : Surface.Index(OnMesh->Patch, 0, OnMesh->Fixed),
+    // (the caller need not evaluate them). A copy of a patch draws its
+    // curves as those of the patch it copies, which is part of the mesh.
+    TGridLine OnGrid = *OnMesh;
+    OnGrid.Patch = Surface.Original(OnGrid.Patch);
+    const bool Row = OnGrid.ConstantU;
+    const TGathered Made{Row ? Surface.Index(OnGrid.Patch, OnGrid.Fixed, 0)
+                             : Surface.Index(OnGrid.Patch, 0, OnGrid.Fixed),
                          Row ? 1 : static_cast<std::size_t>(Surface.Columns()),
                          static_cast<std::uint32_t>(Row ? Surface.Columns() : Surface.Rows()),
                          Colour,
                          Pen,
                          TGathered::AlongGrid,
-                         *OnMesh,
+                         OnGrid,
                          {}};
     Gather(View, Made);
     return;
@@ -224,7 +227,7 @@ void TSolidPicture::Outline(TView3D& View) {
   const std::span<const TSurfaceMesh::TFinerCell> Finer = M.FinerCells();
   auto NextFiner = Finer.begin();
   for (std::size_t Patch = 0; Patch < M.PatchCount(); ++Patch) {
-    for (int A = 0; A + 1 < M.Rows(); ++A) {
+    for (int A = 0; A + 1 < M.Rows() && M.Original(Patch) == Patch; ++A) {
       for (int B = 0; B + 1 < M.Columns(); ++B) {
         const TCellBlock Around{Patch, A - 1, B - 1, 3, 3};
         const std::size_t First = M.Index(Patch, A, B);

@@ -323,6 +323,8 @@ void TSurfaceMesh::Refine(const TView3D& View, std::span<const TPatch> Set) {
     double Worst = 0;
     for (std::size_t Patch = Run * RunPatches; Patch < std::min(Patches, (Run + 1) * RunPatches);
          ++Patch) {
+      if (Originals[Patch] != Patch)
+        continue; // a copy: the first is refined, and stands for it
       const TPlanePoint* const Grid = &Points[Index(Patch, 0, 0)];
       const auto P = [Grid, this](int Row, int Column) -> const TPlanePoint& {
         return Grid[static_cast<std::size_t>(Row) * ColumnCount + static_cast<std::size_t>(Column)];
@@ -512,15 +514,52 @@ void TSurfaceMesh::Refine(const TView3D& View, std::span<const TPatch> Set) {
 void TSurfaceMesh::FindWherePatchesMeet(std::span<const TPatch> Set, double Tolerance) {
   Across.assign(Patches * 4, TAcross{});
   SeamList.clear();
+  Originals.resize(Patches);
+  for (std::size_t Patch = 0; Patch < Patches; ++Patch)
+    Originals[Patch] = Patch;
+  const auto Same = [Tolerance](const TPlanePoint& P, const TPlanePoint& Q) {
+    return std::fabs(P.X - Q.X) <= Tolerance && std::fabs(P.Y - Q.Y) <= Tolerance &&
+           std::fabs(P.D - Q.D) <= Tolerance;
+  };
+  const auto Key = [](const TPlanePoint& P) { return P.X + 0.7071 * P.Y + 0.5 * P.D; };
+  const double KeyTolerance = 2.3 * Tolerance;
+  // Patches given more than once: every grid point the same as an earlier
+  // patch's (candidates are those whose first points' keys lie close).
+  {
+    const std::size_t PerPatch = static_cast<std::size_t>(RowCount) * ColumnCount;
+    std::vector<std::pair<double, std::size_t>> Firsts(Patches);
+    for (std::size_t Patch = 0; Patch < Patches; ++Patch)
+      Firsts[Patch] = {Key(Points[Patch * PerPatch]), Patch};
+    std::sort(Firsts.begin(), Firsts.end());
+    for (std::size_t J = 0; J < Patches; ++J)
+      for (std::size_t K = J + 1; K < Patches && Firsts[K].first - Firsts[J].first <= KeyTolerance;
+           ++K) {
+        const std::size_t Low = std::min(Firsts[J].second, Firsts[K].second);
+        const std::size_t High = std::max(Firsts[J].second, Firsts[K].second);
+        if (Originals[High] != High)
+          continue;
+        bool Match = true;
+        for (std::size_t N = 0; N < PerPatch && Match; ++N)
+          Match = Same(Points[Low * PerPatch + N], Points[High * PerPatch + N]);
+        if (Match)
+          Originals[High] = Low;
+      }
+    // Each to the first of its copies (which comes before it).
+    for (std::size_t Patch = 0; Patch < Patches; ++Patch)
+      Originals[Patch] = Originals[Originals[Patch]];
+  }
   if (RowCount != ColumnCount || RowCount < 2)
     return;
   const int Count = RowCount;
   const auto At = [&](std::size_t Patch, int S, int K) -> const TPlanePoint& {
     return Points[SideIndex(Patch, S, K)];
   };
-  const auto Same = [Tolerance](const TPlanePoint& P, const TPlanePoint& Q) {
-    return std::fabs(P.X - Q.X) <= Tolerance && std::fabs(P.Y - Q.Y) <= Tolerance &&
-           std::fabs(P.D - Q.D) <= Tolerance;
+  // The grid point next to point K of side S, one step into the patch.
+  const auto InsideIndex = [&](std::size_t Patch, int S, int K) {
+    return S == 0   ? Index(Patch, 1, K)
+           : S == 1 ? Index(Patch, RowCount - 2, K)
+           : S == 2 ? Index(Patch, K, 1)
+                    : Index(Patch, K, ColumnCount - 2);
   };
   // The sides that are lines, not points (a pole), ordered by a mix of
   // their middle point's coordinates: a side meets another only where
@@ -531,12 +570,10 @@ void TSurfaceMesh::FindWherePatchesMeet(std::span<const TPatch> Set, double Tole
     double Key;
     std::size_t Index; // 4 * patch + side
   };
-  const auto Key = [](const TPlanePoint& P) { return P.X + 0.7071 * P.Y + 0.5 * P.D; };
-  const double KeyTolerance = 2.3 * Tolerance;
   std::vector<TSide> Sides;
   Sides.reserve(Patches * 4);
   for (std::size_t Patch = 0; Patch < Patches; ++Patch)
-    for (int S = 0; S < 4; ++S)
+    for (int S = 0; S < 4 && Originals[Patch] == Patch; ++S)
       if (!Same(At(Patch, S, 0), At(Patch, S, Count / 2)) ||
           !Same(At(Patch, S, Count / 2), At(Patch, S, Count - 1)))
         Sides.push_back({Key(At(Patch, S, Count / 2)), Patch * 4 + static_cast<std::size_t>(S)});
@@ -592,6 +629,15 @@ void TSurfaceMesh::FindWherePatchesMeet(std::span<const TPatch> Set, double Tole
         bool Match = true;
         for (int I = 0; I < Count && Match; ++I)
           Match = Same(At(P, S, I), At(Q, T, Reversed ? Count - 1 - I : I));
+        // Two patches whose next rows in from the side are the same too lie
+        // over one another there (a patch given twice): the surface does
+        // not go on from one into the other, and neither side is a seam.
+        bool Inside = Match;
+        for (int I = 0; I < Count && Inside; ++I)
+          Inside = Same(Points[InsideIndex(P, S, I)],
+                        Points[InsideIndex(Q, T, Reversed ? Count - 1 - I : I)]);
+        if (Inside)
+          break;
         if (Match) {
           Across[Sides[J].Index].Met = Across[Sides[K].Index].Met = true;
           SeamList.push_back({P, S, Q, T, Reversed});
@@ -703,7 +749,7 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   std::size_t Entries = 0;
   auto NextFiner = Finer.begin();
   for (std::size_t Patch = 0; Patch < Patches; ++Patch)
-    for (int A = 0; A + 1 < RowCount; ++A)
+    for (int A = 0; A + 1 < RowCount && Originals[Patch] == Patch; ++A)
       for (int B = 0; B + 1 < ColumnCount; ++B) {
         const std::size_t First = (Patch * RowCount + A) * ColumnCount + B;
         if (NextFiner != Finer.end() && NextFiner->Cell == First) {

@@ -195,6 +195,10 @@ public:
                     : Index(Patch, K, ColumnCount - 1);
   }
   double FacingAt(std::size_t K) const { return Facings[K]; }
+  // The first patch of the set with the same grid points as Patch (itself
+  // unless it is given more than once). Only that one is part of the mesh:
+  // its cells hide, outline and are lit for all its copies.
+  std::size_t Original(std::size_t Patch) const { return Originals[Patch]; }
 
   // Appends to Visible, in order, the parts of the segment From -> To that
   // no triangle hides. Near, if given, names cells whose triangles do not
@@ -307,6 +311,7 @@ private:
   };
   std::vector<TAcross> Across;
   std::vector<TSeam> SeamList;
+  std::vector<std::size_t> Originals;
   std::vector<TFinerCell> Finer;
   struct TBand {
     double Left, Right, Top, Bottom;

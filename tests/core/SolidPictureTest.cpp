@@ -414,6 +414,23 @@ TEST_F(SolidPictureTest, APatchCollapsedToASegmentHidesNothing) {
   }
 }
 
+// A patch given twice is the same surface: its curves lie on both copies
+// and neither hides them, and the two copies' sides are not seams where
+// one goes on into the other (taken as such, their outline ran along all
+// four sides).
+TEST_F(SolidPictureTest, APatchGivenTwiceDrawsAsOnce) {
+  const TPatchSet Once = BuiltInPatchSet();
+  const TPatchSet Twice = {Once[0], Once[0]};
+  for (const TPictureStyle Style : {TPictureStyle::Hidden, TPictureStyle::Shaded}) {
+    StartPicture(View, {-300, 300, -200, 20, 30}, Once, {Style, true});
+    TCountingView Other;
+    SetUpPictureView(Other);
+    StartPicture(Other, {-300, 300, -200, 20, 30}, Twice, {Style, true});
+    EXPECT_EQ(Histogram(Other), Histogram(View)) << static_cast<int>(Style);
+    EXPECT_EQ(Painted(Other), Painted(View)) << static_cast<int>(Style);
+  }
+}
+
 TEST_F(SolidPictureTest, TheOutlineOfACylinderIsItsTwoSideLines) {
   // A tube of radius 100 round the z axis, from four quarter patches.
   TPatchSet Tube;
