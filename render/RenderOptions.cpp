@@ -278,6 +278,11 @@ std::optional<TRenderOptions> ParseRenderOptions(const std::vector<std::string>&
       Options.Picture.Net = false;
       continue;
     }
+    if (Value &&
+        (Name == "--help" || Name == "--version" || Name == "--fit" || Name == "--no-net")) {
+      Error = "option " + QuotedText(Name) + " takes no value";
+      return std::nullopt;
+    }
     double* Number = Name == "--alfa"   ? &Options.Alfa
                      : Name == "--beta" ? &Options.Beta
                      : Name == "--x1"   ? &Options.X1

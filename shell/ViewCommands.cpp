@@ -218,8 +218,8 @@ void AddViewCommands(TControl_Panel& Panel, TDraw3D& View) {
   Command(*Menu, View, nullptr, "BuiltInSurface", QStringLiteral("Built-in surface"), {},
           [&Panel] { Panel.Commands().UseBuiltInSurface(); });
   Menu->addSeparator();
-  // How the surface is drawn: one style of three, and the control nets on
-  // or off; both apply to every picture from now on.
+  // How the surface is drawn: one style of three, and (in the same submenu)
+  // the control nets on or off; both apply to every picture from now on.
   QMenu* Styles = Menu->addMenu(QStringLiteral("Style"));
   Styles->setObjectName(QStringLiteral("StyleMenu"));
   auto* StyleGroup = new QActionGroup(Styles);
@@ -242,7 +242,8 @@ void AddViewCommands(TControl_Panel& Panel, TDraw3D& View) {
     Action->setChecked(Document.Options.Style == Item.Style);
     StyleGroup->addAction(Action);
   }
-  QAction* NetItem = Command(*Menu, View, nullptr, "ControlNet", QStringLiteral("Control net"), {},
+  Styles->addSeparator();
+  QAction* NetItem = Command(*Styles, View, nullptr, "ControlNet", QStringLiteral("Control net"), {},
                              [&Panel] {
                                TPictureOptions Options = Document.Options;
                                Options.Net = !Options.Net;

@@ -124,8 +124,10 @@ def write_torus_obj(path, comment):
     with open(path, "w") as out:
         out.write("".join(f"# {line}\n" for line in comment))
         out.write("o torus\n")
-        for cy, sy, wv in tube:        # v: round the axis
-            for cx, sx, wu in tube:    # u: round the tube
+        # u runs round the tube clockwise as seen along v, so that the normal
+        # points outwards.
+        for cy, sy, wv in tube:                  # v: round the axis
+            for cx, sx, wu in reversed(tube):    # u: round the tube
                 rho, z = 120 + 50 * cx, 50 * sx
                 out.write(f"v {rho * cy:g} {rho * sy:g} {z:g} {number(wu * wv)}\n")
         out.write("cstype rat bezier\ndeg 2 2\nsurf 0 4 0 4")
@@ -165,7 +167,9 @@ def tube():
                (math.cos(a + math.pi / 2) + K * math.sin(a + math.pi / 2),
                 math.sin(a + math.pi / 2) - K * math.cos(a + math.pi / 2)),
                (math.cos(a + math.pi / 2), math.sin(a + math.pi / 2))]
-        patches.append([(100 * x, 100 * y, z) for z in (-150, -50, 50, 150) for x, y in arc])
+        # Rows from the top down, so that the normal (along the rows x
+        # round the arc) points outwards, as the lit surface shows it.
+        patches.append([(100 * x, 100 * y, z) for z in (150, 50, -50, -150) for x, y in arc])
     return patches
 
 

@@ -368,8 +368,8 @@ def case_commands(binary_dir, display):
 
 
 def case_styles(binary_dir, display):
-    """The Style menu's shortcuts in either window and the Control net item
-    of the context menu change the picture on screen to what quillmesh-render
+    """The Style menu's shortcuts in either window and its Control net item
+    change the picture on screen to what quillmesh-render
     draws with --style and --no-net, and every picture after keeps them."""
     with running(binary_dir, display) as program:
         find_window(display, PANEL_TITLE)
@@ -383,10 +383,13 @@ def case_styles(binary_dir, display):
         run(display, "xdotool", "key", "ctrl+2")
         expect_screen(binary_dir, display, "--style", "hidden")
 
-        # The context menu: Open surface, Built-in surface, Style, Control net.
+        # The context menu: Open surface, Built-in surface, Style; in the
+        # Style submenu Wireframe, Hidden lines, Shaded, then Control net.
         run(display, "xdotool", "mousemove", str(VIEW_AT[0] + 250), str(VIEW_AT[1] + 250), "click", "3")
         time.sleep(0.5)
-        run(display, "xdotool", "key", "Down", "Down", "Down", "Down", "Return")
+        run(display, "xdotool", "key", "Down", "Down", "Down", "Right")
+        time.sleep(0.5)
+        run(display, "xdotool", "key", "Down", "Down", "Down", "Return")
         expect_screen(binary_dir, display, "--style", "hidden", "--no-net")
 
         click(display, panel_x + 104 + 49 - 7, panel_y + 32 + 5)  # up arrow of the horizontal angle

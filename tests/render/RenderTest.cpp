@@ -127,6 +127,8 @@ TEST_F(RenderTest, UsageErrorsNameTheOption) {
        "option '--net' needs a value, not an empty text"},
       {{QStringLiteral("--beta"), QStringLiteral("5"), QStringLiteral("--beta=6"), QStringLiteral("--output"), File("u.png")},
        "option '--beta' given twice"},
+      {{QStringLiteral("--no-net=1"), QStringLiteral("--output"), File("u.png")},
+       "option '--no-net' takes no value"},
       // Frames are counted, not made: a step too small to change the angle
       // is refused at once instead of filling the memory.
       {{QStringLiteral("--alfa"), QStringLiteral("1e16:1e16:1e-10"), QStringLiteral("--output"), File("f%d.png")},

@@ -55,7 +55,6 @@ TEST_F(ViewCommandsTest, TheMenuOpensByKeyboardAndNamesEveryCommand) {
   EXPECT_EQ(Texts, (QStringList{QStringLiteral("Open surface\u2026|Ctrl+O"),
                                 QStringLiteral("Built-in surface|"),
                                 QStringLiteral("Style|"),
-                                QStringLiteral("Control net|"),
                                 QStringLiteral("Up axis|"),
                                 QStringLiteral("Fit window|F"),
                                 QStringLiteral("Save picture as\u2026|Ctrl+S"),
@@ -169,10 +168,12 @@ TEST_F(ViewCommandsTest, TheStyleAppliesToEveryPictureFromThenOnAndToSavedFiles)
   ASSERT_NE(Styles, nullptr);
   QStringList Items;
   for (QAction* Item : Styles->actions())
-    Items << Item->text() + QLatin1Char('|') + Item->shortcut().toString() +
-                 (Item->isChecked() ? QStringLiteral("|on") : QString());
+    if (!Item->isSeparator())
+      Items << Item->text() + QLatin1Char('|') + Item->shortcut().toString() +
+                   (Item->isChecked() ? QStringLiteral("|on") : QString());
   EXPECT_EQ(Items, (QStringList{QStringLiteral("Wireframe|Ctrl+1|on"),
-                                QStringLiteral("Hidden lines|Ctrl+2"), QStringLiteral("Shaded|Ctrl+3")}));
+                                QStringLiteral("Hidden lines|Ctrl+2"), QStringLiteral("Shaded|Ctrl+3"),
+                                QStringLiteral("Control net||on")}));
   EXPECT_TRUE(Action("ControlNet")->isChecked());
 
   // Before the first picture a style is only remembered.
