@@ -26,11 +26,8 @@ double Dot(const TPoint3D& P, const TPoint3D& Q) { return P.x * Q.x + P.y * Q.y 
 // negative): scaled by it, they give the same cosine bit for bit (scaling
 // by a power of two is exact), and their squares and products neither
 // overflow nor vanish however large or small the set's coordinates are.
-// 1 where they need no scaling, else one that takes Largest into [1, 2)
-// (or near it at the ends of the range).
+// It takes Largest into [1, 2) (or near it at the ends of the range).
 inline double UnitScale(double Largest) {
-  if (Largest > 1e-60 && Largest < 1e60)
-    return 1;
   std::uint64_t Bits;
   std::memcpy(&Bits, &Largest, sizeof Bits);
   const std::uint64_t Exponent = std::min<std::uint64_t>(Bits >> 52, 2045);
@@ -47,6 +44,12 @@ double LargestOf(const TPoint3D& Su, const TPoint3D& Sv) {
 
 TPoint3D Scaled(const TPoint3D& P, double Scale) { return {P.x * Scale, P.y * Scale, P.z * Scale}; }
 
+// Whether tangents whose larger square is Larger need no scaling: their
+// products then stay far from overflow and from the subnormal range.
+// (Checked on the squares the cosine needs anyway, so that the usual case
+// costs two comparisons; NaN and infinity go to the scaling, and stay.)
+inline bool WithoutScaling(double Larger) { return Larger > 1e-120 && Larger < 1e120; }
+
 // The cosine between the unit normal Su x Sv and Toward; nothing where the
 // normal vanishes. At a pole one tangent is zero up to rounding (some 1e-16
 // of the other): its direction, and so the normal's, is noise; so is the
@@ -54,9 +57,15 @@ TPoint3D Scaled(const TPoint3D& P, double Scale) { return {P.x * Scale, P.y * Sc
 // to a curve).
 std::optional<double> Cosine(const TPoint3D& TangentU, const TPoint3D& TangentV,
                              const TPoint3D& Toward) {
-  const double Scale = UnitScale(LargestOf(TangentU, TangentV));
-  const TPoint3D Su = Scaled(TangentU, Scale), Sv = Scaled(TangentV, Scale);
-  const double U = Dot(Su, Su), V = Dot(Sv, Sv);
+  TPoint3D Su = TangentU, Sv = TangentV;
+  double U = Dot(Su, Su), V = Dot(Sv, Sv);
+  if (!WithoutScaling(std::max(U, V))) {
+    const double Scale = UnitScale(LargestOf(Su, Sv));
+    Su = Scaled(Su, Scale);
+    Sv = Scaled(Sv, Scale);
+    U = Dot(Su, Su);
+    V = Dot(Sv, Sv);
+  }
   if (!(std::min(U, V) > 1e-20 * std::max(U, V)))
     return std::nullopt;
   const TPoint3D N = Cross(Su, Sv);
@@ -176,16 +185,25 @@ void FacingCosines(const TPatch& Patch, const float* U, const float* V, std::siz
         Vz = Vz + B * C.z;
       }
     // Cosine, in the lanes as well.
-    TLanes Scale;
+    TLanes SuSu = Ux * Ux + Uy * Uy + Uz * Uz, SvSv = Vx * Vx + Vy * Vy + Vz * Vz;
+    bool Usual = true;
     for (std::size_t N = 0; N < Lanes; ++N)
-      Scale[N] = UnitScale(LargestOf({Ux[N], Uy[N], Uz[N]}, {Vx[N], Vy[N], Vz[N]}));
-    Ux *= Scale;
-    Uy *= Scale;
-    Uz *= Scale;
-    Vx *= Scale;
-    Vy *= Scale;
-    Vz *= Scale;
-    const TLanes SuSu = Ux * Ux + Uy * Uy + Uz * Uz, SvSv = Vx * Vx + Vy * Vy + Vz * Vz;
+      Usual = Usual && WithoutScaling(std::max(SuSu[N], SvSv[N]));
+    if (!Usual) {
+      TLanes Scale;
+      for (std::size_t N = 0; N < Lanes; ++N)
+        Scale[N] = WithoutScaling(std::max(SuSu[N], SvSv[N]))
+                       ? 1
+                       : UnitScale(LargestOf({Ux[N], Uy[N], Uz[N]}, {Vx[N], Vy[N], Vz[N]}));
+      Ux *= Scale;
+      Uy *= Scale;
+      Uz *= Scale;
+      Vx *= Scale;
+      Vy *= Scale;
+      Vz *= Scale;
+      SuSu = Ux * Ux + Uy * Uy + Uz * Uz;
+      SvSv = Vx * Vx + Vy * Vy + Vz * Vz;
+    }
     const TLanes Nx = Uy * Vz - Uz * Vy, Ny = Uz * Vx - Ux * Vz, Nz = Ux * Vy - Uy * Vx;
     const TLanes NN = Nx * Nx + Ny * Ny + Nz * Nz;
     TLanes Length;
