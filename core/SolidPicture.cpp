@@ -52,18 +52,22 @@ void TSolidPicture::Line(TView3D& View, const TPointArray& Curve, std::uint16_t 
     // A curve's points are the mesh's own, bit for bit, already projected
     // (the caller need not evaluate them). A copy of a patch draws its
     // curves as those of the patch it copies, which is part of the mesh.
-    TGridLine OnGrid = *OnMesh;
-    OnGrid.Patch = Surface.Original(OnGrid.Patch);
+    bool Backward = false;
+    const TGridLine OnGrid = Surface.OriginalLine(*OnMesh, Backward);
     const bool Row = OnGrid.ConstantU;
-    const TGathered Made{Row ? Surface.Index(OnGrid.Patch, OnGrid.Fixed, 0)
-                             : Surface.Index(OnGrid.Patch, 0, OnGrid.Fixed),
-                         Row ? 1 : static_cast<std::size_t>(Surface.Columns()),
-                         static_cast<std::uint32_t>(Row ? Surface.Columns() : Surface.Rows()),
+    const auto Along = static_cast<std::uint32_t>(Row ? Surface.Columns() : Surface.Rows());
+    const std::size_t Stride = Row ? 1 : static_cast<std::size_t>(Surface.Columns());
+    const std::size_t Start = Row ? Surface.Index(OnGrid.Patch, OnGrid.Fixed, 0)
+                                  : Surface.Index(OnGrid.Patch, 0, OnGrid.Fixed);
+    const TGathered Made{Backward ? Start + (Along - 1) * Stride : Start,
+                         Stride,
+                         Along,
                          Colour,
                          Pen,
                          TGathered::AlongGrid,
                          OnGrid,
-                         {}};
+                         {},
+                         Backward};
     Gather(View, Made);
     return;
   }

@@ -60,9 +60,12 @@ private:
     enum { Free, AlongGrid, InCell } Near;
     TGridLine Grid;
     TCellBlock Around; // an outline piece's cell and its neighbours
+    // Along the grid line from its last point to its first (a copy's line
+    // whose parameter runs the other way): point K is First - K Stride.
+    bool Backward = false;
     std::optional<TCellBlock> NearCells(std::size_t K) const {
       if (Near == AlongGrid)
-        return Grid.NearOf(static_cast<int>(K));
+        return Grid.NearOf(static_cast<int>(Backward ? Count - 2 - K : K));
       if (Near == InCell)
         return Around;
       return std::nullopt;
@@ -90,8 +93,10 @@ private:
   // Adds Line; draws what is gathered once it is a batch.
   void Gather(TView3D& View, const TGathered& Line);
   const TPlanePoint& PointOf(const TGathered& Line, std::size_t K) const {
-    return Line.Near == TGathered::AlongGrid ? Surface.PointAt(Line.First + K * Line.Stride)
-                                             : Points[Line.First + K];
+    if (Line.Near != TGathered::AlongGrid)
+      return Points[Line.First + K];
+    return Surface.PointAt(Line.Backward ? Line.First - K * Line.Stride
+                                         : Line.First + K * Line.Stride);
   }
   void Cut(TJob& Job, TMeshQuery& Query) const;
   // Draws Line, whose first segment is the job's segment Segment; moves

@@ -341,7 +341,7 @@ void TSurfaceMesh::Refine(const TView3D& View, std::span<const TPatch> Set) {
     double Worst = 0;
     for (std::size_t Patch = Run * RunPatches; Patch < std::min(Patches, (Run + 1) * RunPatches);
          ++Patch) {
-      if (Originals[Patch] != Patch)
+      if (Originals[Patch].Of != Patch)
         continue; // a copy: the first is refined, and stands for it
       const TPlanePoint* const Grid = &Points[Index(Patch, 0, 0)];
       const auto P = [Grid, this](int Row, int Column) -> const TPlanePoint& {
@@ -534,7 +534,7 @@ void TSurfaceMesh::FindWherePatchesMeet(std::span<const TPatch> Set, double Tole
   SeamList.clear();
   Originals.resize(Patches);
   for (std::size_t Patch = 0; Patch < Patches; ++Patch)
-    Originals[Patch] = Patch;
+    Originals[Patch] = {Patch};
   const auto Same = [Tolerance](const TPlanePoint& P, const TPlanePoint& Q) {
     return std::fabs(P.X - Q.X) <= Tolerance && std::fabs(P.Y - Q.Y) <= Tolerance &&
            std::fabs(P.D - Q.D) <= Tolerance;
@@ -542,29 +542,54 @@ void TSurfaceMesh::FindWherePatchesMeet(std::span<const TPatch> Set, double Tole
   const auto Key = [](const TPlanePoint& P) { return P.X + 0.7071 * P.Y + 0.5 * P.D; };
   const double KeyTolerance = 2.3 * Tolerance;
   // Patches given more than once: every grid point the same as an earlier
-  // patch's (candidates are those whose first points' keys lie close).
+  // patch's, in any of the grid's orders (its parameters reversed or
+  // swapped). A copy's first point is then one of the other's corners, so
+  // the candidates are the patches with a corner whose key lies close to it.
   {
-    const std::size_t PerPatch = static_cast<std::size_t>(RowCount) * ColumnCount;
-    std::vector<std::pair<double, std::size_t>> Firsts(Patches);
+    struct TCorner {
+      double Key;
+      std::size_t Patch;
+      int Corner; // bit 0: in the last row; bit 1: in the last column
+    };
+    std::vector<TCorner> Ends;
+    Ends.reserve(Patches * 4);
     for (std::size_t Patch = 0; Patch < Patches; ++Patch)
-      Firsts[Patch] = {Key(Points[Patch * PerPatch]), Patch};
-    std::sort(Firsts.begin(), Firsts.end());
-    for (std::size_t J = 0; J < Patches; ++J)
-      for (std::size_t K = J + 1; K < Patches && Firsts[K].first - Firsts[J].first <= KeyTolerance;
-           ++K) {
-        const std::size_t Low = std::min(Firsts[J].second, Firsts[K].second);
-        const std::size_t High = std::max(Firsts[J].second, Firsts[K].second);
-        if (Originals[High] != High)
+      for (int Corner = 0; Corner < 4; ++Corner)
+        Ends.push_back({Key(Point(Patch, (Corner & 1) != 0 ? RowCount - 1 : 0,
+                                  (Corner & 2) != 0 ? ColumnCount - 1 : 0)),
+                        Patch, Corner});
+    std::sort(Ends.begin(), Ends.end(),
+              [](const TCorner& L, const TCorner& R) { return L.Key < R.Key; });
+    for (std::size_t Patch = 1; Patch < Patches; ++Patch) {
+      const double Wanted = Key(Point(Patch, 0, 0));
+      auto Candidate =
+          std::lower_bound(Ends.begin(), Ends.end(), Wanted - KeyTolerance,
+                           [](const TCorner& Corner, double Value) { return Corner.Key < Value; });
+      // Of several matches, the first patch, then the plainest order (a
+      // patch may be symmetric).
+      int Rank = 8;
+      for (; Candidate != Ends.end() && Candidate->Key <= Wanted + KeyTolerance; ++Candidate) {
+        const std::size_t Of = Candidate->Patch;
+        if (Of >= Patch || Originals[Of].Of != Of || Originals[Patch].Of < Of)
           continue;
-        bool Match = true;
-        for (std::size_t N = 0; N < PerPatch && Match; ++N)
-          Match = Same(Points[Low * PerPatch + N], Points[High * PerPatch + N]);
-        if (Match)
-          Originals[High] = Low;
+        for (const bool Transposed : {false, true}) {
+          const int Kind = 2 * Candidate->Corner + Transposed;
+          if ((Transposed && RowCount != ColumnCount) ||
+              (Originals[Patch].Of == Of && Kind >= Rank))
+            continue;
+          const TCopy Copy{Of, Transposed, (Candidate->Corner & 1) != 0,
+                           (Candidate->Corner & 2) != 0};
+          bool Match = true;
+          for (int A = 0; A < RowCount && Match; ++A)
+            for (int B = 0; B < ColumnCount && Match; ++B)
+              Match = Same(Point(Patch, A, B), Points[CopiedIndex(Copy, A, B)]);
+          if (Match) {
+            Originals[Patch] = Copy;
+            Rank = Kind;
+          }
+        }
       }
-    // Each to the first of its copies (which comes before it).
-    for (std::size_t Patch = 0; Patch < Patches; ++Patch)
-      Originals[Patch] = Originals[Originals[Patch]];
+    }
   }
   if (RowCount != ColumnCount || RowCount < 2)
     return;
@@ -591,7 +616,7 @@ void TSurfaceMesh::FindWherePatchesMeet(std::span<const TPatch> Set, double Tole
   std::vector<TSide> Sides;
   Sides.reserve(Patches * 4);
   for (std::size_t Patch = 0; Patch < Patches; ++Patch)
-    for (int S = 0; S < 4 && Originals[Patch] == Patch; ++S)
+    for (int S = 0; S < 4 && Originals[Patch].Of == Patch; ++S)
       if (!Same(At(Patch, S, 0), At(Patch, S, Count / 2)) ||
           !Same(At(Patch, S, Count / 2), At(Patch, S, Count - 1)))
         Sides.push_back({Key(At(Patch, S, Count / 2)), Patch * 4 + static_cast<std::size_t>(S)});
@@ -668,6 +693,16 @@ void TSurfaceMesh::FindWherePatchesMeet(std::span<const TPatch> Set, double Tole
       }
     }
   }
+}
+
+TGridLine TSurfaceMesh::OriginalLine(const TGridLine& Line, bool& Backward) const {
+  const TCopy& Copy = Originals[Line.Patch];
+  // Transposed, a row of the copy is a column of the original.
+  const bool ConstantU = Line.ConstantU != Copy.Transposed;
+  const bool FlipFixed = ConstantU ? Copy.FlipRows : Copy.FlipColumns;
+  Backward = ConstantU ? Copy.FlipColumns : Copy.FlipRows;
+  const int Last = (ConstantU ? RowCount : ColumnCount) - 1;
+  return {Copy.Of, ConstantU, FlipFixed ? Last - Line.Fixed : Line.Fixed};
 }
 
 bool TSurfaceMesh::NearCellsAcross(const TCellBlock& Block, TNearCells Near[2]) const {
@@ -767,7 +802,7 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   std::size_t Entries = 0;
   auto NextFiner = Finer.begin();
   for (std::size_t Patch = 0; Patch < Patches; ++Patch)
-    for (int A = 0; A + 1 < RowCount && Originals[Patch] == Patch; ++A)
+    for (int A = 0; A + 1 < RowCount && Originals[Patch].Of == Patch; ++A)
       for (int B = 0; B + 1 < ColumnCount; ++B) {
         const std::size_t First = (Patch * RowCount + A) * ColumnCount + B;
         if (NextFiner != Finer.end() && NextFiner->Cell == First) {

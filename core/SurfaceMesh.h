@@ -196,9 +196,14 @@ public:
   }
   double FacingAt(std::size_t K) const { return Facings[K]; }
   // The first patch of the set with the same grid points as Patch (itself
-  // unless it is given more than once). Only that one is part of the mesh:
-  // its cells hide, outline and are lit for all its copies.
-  std::size_t Original(std::size_t Patch) const { return Originals[Patch]; }
+  // unless it is given more than once), in the same order or with its
+  // parameters turned another way (reversed, swapped). Only that one is
+  // part of the mesh: its cells hide, outline and are lit for all its
+  // copies.
+  std::size_t Original(std::size_t Patch) const { return Originals[Patch].Of; }
+  // The line of the original that a copy's grid line lies on, and whether
+  // it runs the other way along it.
+  TGridLine OriginalLine(const TGridLine& Line, bool& Backward) const;
 
   // Appends to Visible, in order, the parts of the segment From -> To that
   // no triangle hides. Near, if given, names cells whose triangles do not
@@ -311,7 +316,23 @@ private:
   };
   std::vector<TAcross> Across;
   std::vector<TSeam> SeamList;
-  std::vector<std::size_t> Originals;
+  // A copy's grid point (A, B) is its original's point (B, A) if
+  // Transposed, else (A, B), then with the row counted from the last if
+  // FlipRows and the column if FlipColumns.
+  struct TCopy {
+    std::size_t Of;
+    bool Transposed = false, FlipRows = false, FlipColumns = false;
+  };
+  std::vector<TCopy> Originals;
+  // The index in Points of a copy's grid point (A, B).
+  std::size_t CopiedIndex(const TCopy& Copy, int A, int B) const {
+    int Row = Copy.Transposed ? B : A, Column = Copy.Transposed ? A : B;
+    if (Copy.FlipRows)
+      Row = RowCount - 1 - Row;
+    if (Copy.FlipColumns)
+      Column = ColumnCount - 1 - Column;
+    return Index(Copy.Of, Row, Column);
+  }
   std::vector<TFinerCell> Finer;
   struct TBand {
     double Left, Right, Top, Bottom;

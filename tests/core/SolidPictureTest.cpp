@@ -431,6 +431,52 @@ TEST_F(SolidPictureTest, APatchGivenTwiceDrawsAsOnce) {
   }
 }
 
+// The same with the copy's parameters reversed or swapped: its curves are
+// the first copy's, some drawn the other way, which can add a pixel at an
+// end. (Taken as another surface, the copy hid some 700 pixels of the
+// first's curves where the mesh is refined.)
+TEST_F(SolidPictureTest, APatchGivenAgainInAnotherOrderDrawsAsOnce) {
+  const TPatchSet Once = BuiltInPatchSet();
+  const TControlNet Net = NetOf(Once[0]);
+  for (int Order = 1; Order < 8; ++Order) {
+    // Bit 0: u reversed; bit 1: v reversed; bit 2: u and v swapped.
+    TControlNet Turned{};
+    for (int I = 0; I < 4; ++I)
+      for (int J = 0; J < 4; ++J) {
+        const int A = (Order & 4) != 0 ? J : I, B = (Order & 4) != 0 ? I : J;
+        Turned[I][J] = Net[(Order & 1) != 0 ? 3 - A : A][(Order & 2) != 0 ? 3 - B : B];
+      }
+    const TPatchSet Twice = {Once[0], PatchOfNet(Turned)};
+    for (const TPictureStyle Style : {TPictureStyle::Hidden, TPictureStyle::Shaded})
+      for (const double Alfa : {20.0, 200.0}) {
+        StartPicture(View, {-300, 300, -200, Alfa, 30}, Once, {Style, false});
+        TCountingView Other;
+        SetUpPictureView(Other);
+        StartPicture(Other, {-300, 300, -200, Alfa, 30}, Twice, {Style, false});
+        int Added = 0;
+        for (int Y = 0; Y < 505; ++Y)
+          for (int X = 0; X < 500; ++X) {
+            if (PixelAt(Other, X, Y) == PixelAt(View, X, Y))
+              continue;
+            // Only a curve's pixel, next to one the picture of one patch
+            // paints (a line leaves out its last pixel, so one drawn the
+            // other way ends a pixel further on).
+            EXPECT_EQ(PixelAt(Other, X, Y), (TRgb{0, 0, 200}))
+                << Order << " " << Alfa << " " << X << " " << Y;
+            bool Beside = false;
+            for (int Dy = -1; Dy <= 1; ++Dy)
+              for (int Dx = -1; Dx <= 1; ++Dx)
+                Beside = Beside || (std::min(X + Dx, Y + Dy) >= 0 && X + Dx < 500 &&
+                                    Y + Dy < 505 &&
+                                    PixelAt(View, X + Dx, Y + Dy) != TRgb{255, 255, 255});
+            EXPECT_TRUE(Beside) << Order << " " << Alfa << " " << X << " " << Y;
+            ++Added;
+          }
+        EXPECT_LE(Added, 4) << Order << " " << static_cast<int>(Style) << " " << Alfa;
+      }
+  }
+}
+
 TEST_F(SolidPictureTest, TheOutlineOfACylinderIsItsTwoSideLines) {
   // A tube of radius 100 round the z axis, from four quarter patches.
   TPatchSet Tube;
