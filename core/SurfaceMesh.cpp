@@ -749,6 +749,22 @@ bool TSurfaceMesh::NearCellsAcross(const TCellBlock& Block, TNearCells Near[2]) 
   return Found > 0;
 }
 
+namespace {
+
+// Value rounded to a float not above it, or not below it.
+inline float FloatBelow(double Value) {
+  constexpr float Most = std::numeric_limits<float>::max();
+  if (!(Value >= -Most))
+    return -std::numeric_limits<float>::infinity(); // (NaN as well)
+  if (Value > Most)
+    return Most;
+  const auto Near = static_cast<float>(Value);
+  return Near > Value ? std::nextafter(Near, -Most) : Near;
+}
+inline float FloatAbove(double Value) { return -FloatBelow(-Value); }
+
+} // namespace
+
 void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   // The raster and two pixels around it: a line drawn on the raster, even
   // with the 2-pixel pen, lies there.
@@ -798,6 +814,7 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   };
   Order.clear();
   Order.reserve(Patches * (RowCount - 1) * (ColumnCount - 1));
+  CellBoxes.resize(GridPoints);
   // The entries the bins will hold, so that their space is taken once.
   std::size_t Entries = 0;
   auto NextFiner = Finer.begin();
@@ -826,6 +843,8 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
         if (Mask == 0)
           continue;
         const TBox Box = BoxOf(P, Mask);
+        CellBoxes[First] = {FloatBelow(Box.Left), FloatAbove(Box.Right), FloatBelow(Box.Top),
+                            FloatAbove(Box.Bottom)};
         // The key rounded towards the viewer.
         const double Nearest = std::max(
             {P[0]->D, P[(Mask & 1) != 0 ? 1 : 0]->D, P[2]->D, P[(Mask & 2) != 0 ? 3 : 2]->D});
@@ -950,29 +969,49 @@ void TSurfaceMesh::SortNearestFirst(TBinEntry* Spare) {
   // After an even number of rounds the sorted list is in Order again.
 }
 
-bool TSurfaceMesh::HideBy(const TPlanePoint& Q0, const TPlanePoint& Q1, const TPlanePoint& Q2,
+namespace {
+
+// A quick rejection: triangle P0 P1 P2 lies beside the segment's box.
+// (Touching it is not beside it: a segment along the edge two triangles
+// share is under both.)
+inline bool BesideBox(const TPlanePoint& P0, const TPlanePoint& P1, const TPlanePoint& P2,
+                      const TPlanePoint& From, const TPlanePoint& To) {
+  return std::min({P0.X, P1.X, P2.X}) > std::max(From.X, To.X) ||
+         std::max({P0.X, P1.X, P2.X}) < std::min(From.X, To.X) ||
+         std::min({P0.Y, P1.Y, P2.Y}) > std::max(From.Y, To.Y) ||
+         std::max({P0.Y, P1.Y, P2.Y}) < std::min(From.Y, To.Y);
+}
+
+// Another: the segment's line, through From with normal (Nx, Ny), leaves
+// the triangle's corners strictly on one side, so passes through no point
+// of it. (A segment that is a point in the picture, as at a pole, has no
+// line: the edge tests decide whether the triangle covers that point.)
+inline double SideOf(const TPlanePoint& P, const TPlanePoint& From, double Nx, double Ny) {
+  return Nx * (P.X - From.X) + Ny * (P.Y - From.Y);
+}
+inline bool OneSide(double S0, double S1, double S2) {
+  return (S0 > 0 && S1 > 0 && S2 > 0) || (S0 < 0 && S1 < 0 && S2 < 0);
+}
+
+} // namespace
+
+bool TSurfaceMesh::HideBy(const TPlanePoint& P0, const TPlanePoint& P1, const TPlanePoint& P2,
                           const TPlanePoint& From, const TPlanePoint& To,
                           std::vector<TSpan>& Hidden) const {
-  const TPlanePoint *P0 = &Q0, *P1 = &Q1, *P2 = &Q2;
-  // A quick rejection: beside the segment. (Touching its box is not
-  // beside it: a segment along the edge two triangles share is under both.)
-  if (std::min({P0->X, P1->X, P2->X}) > std::max(From.X, To.X) ||
-      std::max({P0->X, P1->X, P2->X}) < std::min(From.X, To.X) ||
-      std::min({P0->Y, P1->Y, P2->Y}) > std::max(From.Y, To.Y) ||
-      std::max({P0->Y, P1->Y, P2->Y}) < std::min(From.Y, To.Y))
+  if (BesideBox(P0, P1, P2, From, To))
     return false;
-  // Another: the segment's line leaves the triangle's corners strictly on
-  // one side, so passes through no point of it. (A segment that is a point
-  // in the picture, as at a pole, has no line: the edge tests below decide
-  // whether the triangle covers that point.)
   if (From.X != To.X || From.Y != To.Y) {
     const double Nx = From.Y - To.Y, Ny = To.X - From.X;
-    const double S0 = Nx * (P0->X - From.X) + Ny * (P0->Y - From.Y);
-    const double S1 = Nx * (P1->X - From.X) + Ny * (P1->Y - From.Y);
-    const double S2 = Nx * (P2->X - From.X) + Ny * (P2->Y - From.Y);
-    if ((S0 > 0 && S1 > 0 && S2 > 0) || (S0 < 0 && S1 < 0 && S2 < 0))
+    if (OneSide(SideOf(P0, From, Nx, Ny), SideOf(P1, From, Nx, Ny), SideOf(P2, From, Nx, Ny)))
       return false;
   }
+  return HideWithin(P0, P1, P2, From, To, Hidden);
+}
+
+bool TSurfaceMesh::HideWithin(const TPlanePoint& Q0, const TPlanePoint& Q1, const TPlanePoint& Q2,
+                              const TPlanePoint& From, const TPlanePoint& To,
+                              std::vector<TSpan>& Hidden) const {
+  const TPlanePoint *P0 = &Q0, *P1 = &Q1, *P2 = &Q2;
   const double Area = (P1->X - P0->X) * (P2->Y - P0->Y) - (P1->Y - P0->Y) * (P2->X - P0->X);
   if (Area == 0)
     return false;
@@ -1161,6 +1200,8 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
   // (Without a block, an empty one.)
   const TCellBlock Block = Near != nullptr ? *Near : TCellBlock{0, 0, 0, 0, 0};
   const TNearCells NearLine = NearCells(Block);
+  const bool HasLine = From.X != To.X || From.Y != To.Y;
+  const double Nx = From.Y - To.Y, Ny = To.X - From.X;
   TNearCells NearOther[2];
   const bool AnyAcross = NearCellsAcross(Block, NearOther);
   bool Whole = false;
@@ -1212,9 +1253,7 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
       const std::size_t First = Entry.Cell >> 2;
       const bool Met = Stamps[First] == Query;
       Stamps[First] = Query;
-      const TPlanePoint* P[4];
-      CellCorners(First, P);
-      const TBox Box = BoxOf(P, 3);
+      const TCellBox& Box = CellBoxes[First];
       int Skip = Met;
       Skip |= NearLine.Holds(First);
       if (AnyAcross)
@@ -1226,9 +1265,22 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
       Skip |= Box.Bottom < SegmentBox.Top;
       if (Skip != 0)
         continue;
+      const TPlanePoint* P[4];
+      CellCorners(First, P);
+      // The corners' sides of the segment's line, taken once for the two
+      // triangles (HideBy's tests, in the other order).
+      unsigned Listed = Entry.Cell & 3;
+      if (HasLine) {
+        const double S[4] = {SideOf(*P[0], From, Nx, Ny), SideOf(*P[1], From, Nx, Ny),
+                             SideOf(*P[2], From, Nx, Ny), SideOf(*P[3], From, Nx, Ny)};
+        if (OneSide(S[0], S[1], S[2]))
+          Listed &= 2;
+        if (OneSide(S[0], S[2], S[3]))
+          Listed &= 1;
+      }
       for (unsigned Half = 0; Half < 2; ++Half) {
-        if ((Entry.Cell >> Half & 1) == 0 ||
-            !HideBy(*P[0], *P[Half + 1], *P[Half + 2], From, To, Hidden))
+        if ((Listed >> Half & 1) == 0 || BesideBox(*P[0], *P[Half + 1], *P[Half + 2], From, To) ||
+            !HideWithin(*P[0], *P[Half + 1], *P[Half + 2], From, To, Hidden))
           continue;
         if (Slack == 0)
           Slack = SlackOf(From, To);

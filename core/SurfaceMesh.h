@@ -261,6 +261,14 @@ private:
   std::vector<TBinEntry> BinEntries;
   std::vector<std::uint32_t> FinerStart; // empty if no finer cell is listed
   std::vector<TBinEntry> FinerEntries;
+  // The bounding box of each listed cell (as its bin entries name it), by
+  // the index of its first corner, rounded outwards to floats: a query
+  // rejects most cells it reads by their boxes, and these take one cache
+  // line where the corners take several.
+  struct TCellBox {
+    float Left, Right, Top, Bottom;
+  };
+  std::vector<TCellBox> CellBoxes;
   // SortIntoBins' list of the cells to place.
   std::vector<TBinEntry> Order;
   // SortIntoBins' counts for each thread but the first.
@@ -363,4 +371,7 @@ private:
   // leave those out, as HideByFiner does.)
   bool HideBy(const TPlanePoint& P0, const TPlanePoint& P1, const TPlanePoint& P2,
               const TPlanePoint& From, const TPlanePoint& To, std::vector<TSpan>& Hidden) const;
+  // HideBy for a triangle that meets the segment's box and its line.
+  bool HideWithin(const TPlanePoint& P0, const TPlanePoint& P1, const TPlanePoint& P2,
+                  const TPlanePoint& From, const TPlanePoint& To, std::vector<TSpan>& Hidden) const;
 };

@@ -3,6 +3,7 @@
 #include "FloatError.h"
 #include "NumberText.h"
 #include "QuotedText.h"
+#include "StartPicture.h"
 #include "View3D.h"
 
 #include <algorithm>
@@ -83,11 +84,20 @@ std::optional<std::string> AngleNote(double Alfa, double Beta) {
   return Given + "as --alfa " + Azimuth + " --beta " + Elevation + Turned;
 }
 
-std::optional<std::string> EdgeNote(double X1, double X2) {
+std::optional<std::string> EdgeNote(double X1, double X2, double Y1) {
   if (!(X1 > X2))
     return std::nullopt;
-  return "--x1 " + ShortestText(X1) + " is right of --x2 " + ShortestText(X2) +
-         ": the picture is drawn mirrored left to right";
+  // Both scales are negative: x runs right to left, and the top edge,
+  // which follows from the width, lies below the bottom one.
+  std::string Note = "--x1 " + ShortestText(X1) + " is right of --x2 " + ShortestText(X2) +
+                     ": the picture is drawn turned half round";
+  try {
+    const double Y2 = WindowTop(X1, X2, Y1, PictureWidth, PictureHeight);
+    Note += ", its window reaching down from --y1 " + ShortestText(Y1) + " to " + ShortestText(Y2);
+  } catch (const EFloatError&) {
+    // The picture faults there, and says so itself.
+  }
+  return Note;
 }
 
 // Frame k is at From + k Step while that is not past To. Floating point

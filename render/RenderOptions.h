@@ -30,7 +30,7 @@ struct TRenderOptions {
   double Alfa = 20, Beta = 30;
   double X1 = -300, X2 = 300, Y1 = -200;
   std::optional<TSweep> AlfaSweep, BetaSweep;
-  std::string Net;  // a patch file instead of the built-in surface
+  std::string Net; // a patch file instead of the built-in surface
   TUpAxis Up = TUpAxis::Z;
   bool Fit = false; // the window from the surface and the angles
   TPictureOptions Picture;
@@ -67,6 +67,7 @@ extern const char* const RenderUsage;
 // picture is drawn ("--alfa -20 --beta 30 draws as --alfa 20 --beta 30").
 // Nothing inside the ranges, or where the angles fault.
 std::optional<std::string> AngleNote(double Alfa, double Beta);
-// For a left edge not left of the right one: that the picture is mirrored
-// (equal edges fault, and say so themselves).
-std::optional<std::string> EdgeNote(double X1, double X2);
+// For a left edge right of the right one: that the picture is turned half
+// round (mirrored left to right and upside down), and where its window
+// lies (equal edges fault, and say so themselves).
+std::optional<std::string> EdgeNote(double X1, double X2, double Y1);

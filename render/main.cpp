@@ -73,7 +73,7 @@ int Render(const TRenderOptions& Options) {
   // All frames in this one process; a fault stops the sequence, and the
   // frames before it stay written.
   const std::vector<TFrame> Frames = FramesOf(Options);
-  if (const auto Note = Options.Fit ? std::nullopt : EdgeNote(Options.X1, Options.X2))
+  if (const auto Note = Options.Fit ? std::nullopt : EdgeNote(Options.X1, Options.X2, Options.Y1))
     std::fprintf(stderr, "quillmesh-render: %s\n", Note->c_str());
   for (std::size_t K = 0; K < Frames.size(); ++K) {
     const TFrame& Frame = Frames[K];

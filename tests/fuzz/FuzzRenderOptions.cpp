@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   FUZZ_REQUIRE(!Frames.front().Output.empty());
   // What the renderer says of unusual angles and edges is one plain line.
   for (const auto& Note : {AngleNote(Frames.front().Alfa, Frames.front().Beta),
-                           EdgeNote(Options->X1, Options->X2)})
+                           EdgeNote(Options->X1, Options->X2, Options->Y1)})
     if (Note)
       for (const char C : *Note)
         FUZZ_REQUIRE(static_cast<unsigned char>(C) >= 0x20 && C != 0x7F);

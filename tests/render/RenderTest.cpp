@@ -170,7 +170,8 @@ TEST_F(RenderTest, UnusualAnglesAndEdgesDrawAsThePanelDoesAndSaySo) {
                              QStringLiteral("-300"), QStringLiteral("--output"), File("m.png")});
   ASSERT_EQ(Edges.Code, 0) << Edges.Err.toStdString();
   EXPECT_EQ(Edges.Err, QStringLiteral("quillmesh-render: --x1 300 is right of --x2 -300: the picture is "
-                                      "drawn mirrored left to right\n"));
+                                      "drawn turned half round, its window reaching down from --y1 "
+                                      "-200 to -806\n"));
   EXPECT_EQ(QImage(File("m.png")).convertToFormat(QImage::Format_RGB888), Expected(20, 30, 300, -300, -200));
 
   // In range, nothing is said.
@@ -210,8 +211,8 @@ TEST(RenderNotes, TheNamedAnglesDrawTheSamePicture) {
   // that would fault.
   EXPECT_EQ(AngleNote(360, 30), "--alfa 360 --beta 30 is outside 0 < alfa < 360, 0 < beta < 90: it "
                                 "draws the view of alfa 0 and beta 30, on the edge of those ranges");
-  EXPECT_FALSE(EdgeNote(-300, 300));
-  EXPECT_FALSE(EdgeNote(300, 300));
+  EXPECT_FALSE(EdgeNote(-300, 300, -200));
+  EXPECT_FALSE(EdgeNote(300, 300, -200));
 }
 
 } // namespace
