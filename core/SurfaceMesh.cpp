@@ -759,7 +759,17 @@ inline float FloatBelow(double Value) {
   if (Value > Most)
     return Most;
   const auto Near = static_cast<float>(Value);
-  return Near > Value ? std::nextafter(Near, -Most) : Near;
+  if (!(Near > Value))
+    return Near;
+  // The next float down (nextafter is a call into the maths library).
+  if (Near == 0)
+    return -std::numeric_limits<float>::denorm_min();
+  std::uint32_t Bits;
+  std::memcpy(&Bits, &Near, sizeof Bits);
+  Bits = Near > 0 ? Bits - 1 : Bits + 1;
+  float Below;
+  std::memcpy(&Below, &Bits, sizeof Below);
+  return Below;
 }
 inline float FloatAbove(double Value) { return -FloatBelow(-Value); }
 
@@ -812,49 +822,64 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
     return TBins{Index(Box.Left, BinX0, BinColumns), Index(Box.Right, BinX0, BinColumns),
                  Index(Box.Top, BinY0, BinRows), Index(Box.Bottom, BinY0, BinRows)};
   };
-  Order.clear();
-  Order.reserve(Patches * (RowCount - 1) * (ColumnCount - 1));
+  // Listed on all threads, each a run of patches into a list of its own;
+  // the lists joined in order are the cells in the order of the grid.
+  TWorkers& Workers = PictureWorkers();
+  const std::size_t Runs = Workers.Threads();
   CellBoxes.resize(GridPoints);
+  RunOrders.resize(Runs);
+  std::vector<std::size_t> RunEntries(Runs, 0);
+  Workers.Run(Runs, [&](std::size_t Run, unsigned) {
+    std::vector<TBinEntry>& Listed = RunOrders[Run];
+    Listed.clear();
+    std::size_t Entries = 0;
+    const std::size_t FirstPatch = Patches * Run / Runs, EndPatch = Patches * (Run + 1) / Runs;
+    auto NextFiner = std::lower_bound(
+        Finer.begin(), Finer.end(), Index(FirstPatch, 0, 0),
+        [](const TFinerCell& Cell, std::size_t Wanted) { return Cell.Cell < Wanted; });
+    for (std::size_t Patch = FirstPatch; Patch < EndPatch; ++Patch)
+      for (int A = 0; A + 1 < RowCount && Originals[Patch].Of == Patch; ++A)
+        for (int B = 0; B + 1 < ColumnCount; ++B) {
+          const std::size_t First = (Patch * RowCount + A) * ColumnCount + B;
+          if (NextFiner != Finer.end() && NextFiner->Cell == First) {
+            // Listed in the finer cells' bins instead.
+            ++NextFiner;
+            continue;
+          }
+          const TPlanePoint* P[4];
+          CellCorners(First, P);
+          // The triangles that cover some area and meet the region: the
+          // cell stands for them alone.
+          unsigned Mask = 0;
+          for (unsigned Half = 0; Half < 2; ++Half) {
+            const TPlanePoint &P0 = *P[0], &P1 = *P[Half + 1], &P2 = *P[Half + 2];
+            if (std::max({P0.X, P1.X, P2.X}) < BinX0 || std::min({P0.X, P1.X, P2.X}) > X1 ||
+                std::max({P0.Y, P1.Y, P2.Y}) < BinY0 || std::min({P0.Y, P1.Y, P2.Y}) > Y1)
+              continue;
+            if (CoveredArea(P0, P1, P2) != 0)
+              Mask |= 1u << Half;
+          }
+          if (Mask == 0)
+            continue;
+          const TBox Box = BoxOf(P, Mask);
+          CellBoxes[First] = {FloatBelow(Box.Left), FloatAbove(Box.Right), FloatBelow(Box.Top),
+                              FloatAbove(Box.Bottom)};
+          // The key rounded towards the viewer.
+          const double Nearest = std::max(
+              {P[0]->D, P[(Mask & 1) != 0 ? 1 : 0]->D, P[2]->D, P[(Mask & 2) != 0 ? 3 : 2]->D});
+          Listed.push_back({FloatAbove(Nearest), static_cast<std::uint32_t>(4 * First + Mask)});
+          const TBins Bins = BinsOf(Box);
+          Entries += static_cast<std::size_t>(Bins.C1 - Bins.C0 + 1) * (Bins.R1 - Bins.R0 + 1);
+        }
+    RunEntries[Run] = Entries;
+  });
   // The entries the bins will hold, so that their space is taken once.
   std::size_t Entries = 0;
-  auto NextFiner = Finer.begin();
-  for (std::size_t Patch = 0; Patch < Patches; ++Patch)
-    for (int A = 0; A + 1 < RowCount && Originals[Patch].Of == Patch; ++A)
-      for (int B = 0; B + 1 < ColumnCount; ++B) {
-        const std::size_t First = (Patch * RowCount + A) * ColumnCount + B;
-        if (NextFiner != Finer.end() && NextFiner->Cell == First) {
-          // Listed in the finer cells' bins instead.
-          ++NextFiner;
-          continue;
-        }
-        const TPlanePoint* P[4];
-        CellCorners(First, P);
-        // The triangles that cover some area and meet the region: the
-        // cell stands for them alone.
-        unsigned Mask = 0;
-        for (unsigned Half = 0; Half < 2; ++Half) {
-          const TPlanePoint &P0 = *P[0], &P1 = *P[Half + 1], &P2 = *P[Half + 2];
-          if (std::max({P0.X, P1.X, P2.X}) < BinX0 || std::min({P0.X, P1.X, P2.X}) > X1 ||
-              std::max({P0.Y, P1.Y, P2.Y}) < BinY0 || std::min({P0.Y, P1.Y, P2.Y}) > Y1)
-            continue;
-          if (CoveredArea(P0, P1, P2) != 0)
-            Mask |= 1u << Half;
-        }
-        if (Mask == 0)
-          continue;
-        const TBox Box = BoxOf(P, Mask);
-        CellBoxes[First] = {FloatBelow(Box.Left), FloatAbove(Box.Right), FloatBelow(Box.Top),
-                            FloatAbove(Box.Bottom)};
-        // The key rounded towards the viewer.
-        const double Nearest = std::max(
-            {P[0]->D, P[(Mask & 1) != 0 ? 1 : 0]->D, P[2]->D, P[(Mask & 2) != 0 ? 3 : 2]->D});
-        float Key = static_cast<float>(Nearest);
-        if (Key < Nearest)
-          Key = std::nextafter(Key, std::numeric_limits<float>::infinity());
-        Order.push_back({Key, static_cast<std::uint32_t>(4 * First + Mask)});
-        const TBins Bins = BinsOf(Box);
-        Entries += static_cast<std::size_t>(Bins.C1 - Bins.C0 + 1) * (Bins.R1 - Bins.R0 + 1);
-      }
+  Order.clear();
+  for (std::size_t Run = 0; Run < Runs; ++Run) {
+    Entries += RunEntries[Run];
+    Order.insert(Order.end(), RunOrders[Run].begin(), RunOrders[Run].end());
+  }
   // (The bins' starts are 32-bit.)
   if (Entries > std::numeric_limits<std::uint32_t>::max())
     throw std::length_error("too many patches for one picture");
@@ -867,8 +892,6 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   // own and then filled, in order, at its place within each bin, after the
   // runs before it: each bin's list comes out nearest first, as one pass
   // would fill it.
-  TWorkers& Workers = PictureWorkers();
-  const std::size_t Runs = Workers.Threads();
   const std::size_t Bins = static_cast<std::size_t>(BinColumns) * BinRows;
   // Each run's counts, then where it is to fill next: the first run's in
   // BinStart itself (one table fewer for a fresh process to touch).

@@ -269,8 +269,9 @@ private:
     float Left, Right, Top, Bottom;
   };
   std::vector<TCellBox> CellBoxes;
-  // SortIntoBins' list of the cells to place.
+  // SortIntoBins' list of the cells to place, and each thread's part of it.
   std::vector<TBinEntry> Order;
+  std::vector<std::vector<TBinEntry>> RunOrders;
   // SortIntoBins' counts for each thread but the first.
   std::vector<std::vector<std::uint32_t>> RunCounts;
   // Sorts Order nearest first, with room for as many entries at Spare.
