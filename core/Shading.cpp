@@ -44,8 +44,9 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBi
                   int Scale, TShadingBuffers& Work) {
   const int W = Target.Width(), H = Target.Height();
   const std::size_t Pixels = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
-  Work.Depth.assign(Pixels, -std::numeric_limits<float>::infinity());
-  Work.Patch.assign(Pixels, Uncovered);
+  // (Cleared band by band, on all threads, below.)
+  Work.Depth.resize(Pixels);
+  Work.Patch.resize(Pixels);
   Work.U.resize(Pixels);
   Work.V.resize(Pixels);
   const double S = Scale;
@@ -96,91 +97,113 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBi
 
   // Each triangle goes to the bands its rows of samples meet, in the
   // order of the triangles, so that within a band the nearer of two
-  // samples at one depth is still the earlier triangle's.
+  // samples at one depth is still the earlier triangle's. The triangles
+  // are sorted on all threads, each a run of patches into bands of its
+  // own; a band takes the runs' lists in order.
   TWorkers& Workers = PictureWorkers();
+  const std::size_t Runs = Workers.Threads();
   const int Bands = std::min(H, 8 * static_cast<int>(Workers.Threads()));
   const int BandRows = (H + Bands - 1) / Bands;
-  Work.Bands.resize(static_cast<std::size_t>(Bands));
-  for (auto& Band : Work.Bands)
-    Band.clear();
-  const auto Add = [&](const TShadedTriangle& T) {
-    const TPlanePoint* P[3];
-    double Us[3], Vs[3];
-    Corners(T, P, Us, Vs);
-    const int J0 = First(std::min({P[0]->Y, P[1]->Y, P[2]->Y}), H);
-    const int J1 = Last(std::max({P[0]->Y, P[1]->Y, P[2]->Y}), H);
-    for (int Band = J0 / BandRows; J0 <= J1 && Band <= J1 / BandRows; ++Band)
-      Work.Bands[static_cast<std::size_t>(Band)].push_back(T);
-  };
+  Work.Bands.resize(Runs * static_cast<std::size_t>(Bands));
   // Where a cell has a finer grid, its triangles instead of the cell's.
   const std::span<const TSurfaceMesh::TFinerCell> Finer = Mesh.FinerCells();
-  std::size_t NextFiner = 0;
-  for (std::size_t Patch = 0; Patch < Mesh.PatchCount(); ++Patch)
-    for (int A = 0; A + 1 < Mesh.Rows() && Mesh.Original(Patch) == Patch; ++A)
-      for (int B = 0; B + 1 < Mesh.Columns(); ++B) {
-        if (NextFiner < Finer.size() && Finer[NextFiner].Cell == Mesh.Index(Patch, A, B)) {
-          const int Side = static_cast<int>(Finer[NextFiner].Side);
-          for (int I = 0; I < Side; ++I)
-            for (int J = 0; J < Side; ++J)
-              for (int Half = 0; Half < 2; ++Half)
-                Add({static_cast<std::uint32_t>(NextFiner) | TShadedTriangle::Finer,
-                     static_cast<std::uint16_t>(I), static_cast<std::uint16_t>(2 * J + Half)});
-          ++NextFiner;
-          continue;
+  Workers.Run(Runs, [&](std::size_t Run, unsigned) {
+    std::vector<TShadedTriangle>* const RunBands =
+        &Work.Bands[Run * static_cast<std::size_t>(Bands)];
+    for (int Band = 0; Band < Bands; ++Band)
+      RunBands[Band].clear();
+    const auto Add = [&](const TShadedTriangle& T) {
+      const TPlanePoint* P[3];
+      double Us[3], Vs[3];
+      Corners(T, P, Us, Vs);
+      const int J0 = First(std::min({P[0]->Y, P[1]->Y, P[2]->Y}), H);
+      const int J1 = Last(std::max({P[0]->Y, P[1]->Y, P[2]->Y}), H);
+      for (int Band = J0 / BandRows; J0 <= J1 && Band <= J1 / BandRows; ++Band)
+        RunBands[Band].push_back(T);
+    };
+    const std::size_t FirstPatch = Mesh.PatchCount() * Run / Runs;
+    const std::size_t EndPatch = Mesh.PatchCount() * (Run + 1) / Runs;
+    std::size_t NextFiner = static_cast<std::size_t>(
+        std::lower_bound(Finer.begin(), Finer.end(), Mesh.Index(FirstPatch, 0, 0),
+                         [](const TSurfaceMesh::TFinerCell& Cell, std::size_t Wanted) {
+                           return Cell.Cell < Wanted;
+                         }) -
+        Finer.begin());
+    for (std::size_t Patch = FirstPatch; Patch < EndPatch; ++Patch)
+      for (int A = 0; A + 1 < Mesh.Rows() && Mesh.Original(Patch) == Patch; ++A)
+        for (int B = 0; B + 1 < Mesh.Columns(); ++B) {
+          if (NextFiner < Finer.size() && Finer[NextFiner].Cell == Mesh.Index(Patch, A, B)) {
+            const int Side = static_cast<int>(Finer[NextFiner].Side);
+            for (int I = 0; I < Side; ++I)
+              for (int J = 0; J < Side; ++J)
+                for (int Half = 0; Half < 2; ++Half)
+                  Add({static_cast<std::uint32_t>(NextFiner) | TShadedTriangle::Finer,
+                       static_cast<std::uint16_t>(I), static_cast<std::uint16_t>(2 * J + Half)});
+            ++NextFiner;
+            continue;
+          }
+          for (int Half = 0; Half < 2; ++Half)
+            Add({static_cast<std::uint32_t>(Patch), static_cast<std::uint16_t>(A),
+                 static_cast<std::uint16_t>(2 * B + Half)});
         }
-        for (int Half = 0; Half < 2; ++Half)
-          Add({static_cast<std::uint32_t>(Patch), static_cast<std::uint16_t>(A),
-               static_cast<std::uint16_t>(2 * B + Half)});
-      }
+  });
 
   Workers.Run(static_cast<std::size_t>(Bands), [&](std::size_t Band, unsigned) {
     const int Top = static_cast<int>(Band) * BandRows;
     const int Bottom = std::min(H, Top + BandRows) - 1;
-    for (const TShadedTriangle& T : Work.Bands[Band]) {
-      const TPlanePoint* P[3];
-      double Us[3], Vs[3];
-      const std::size_t Patch = Corners(T, P, Us, Vs);
-      const double Area = CoveredArea(*P[0], *P[1], *P[2]);
-      if (Area == 0)
-        continue;
-      // With y down, a triangle whose corners run the parameters' way
-      // round clockwise shows the side Su x Sv points to.
-      const std::uint32_t Side = Area < 0 ? 0 : BackSide;
-      const int I0 = First(std::min({P[0]->X, P[1]->X, P[2]->X}), W);
-      const int I1 = Last(std::max({P[0]->X, P[1]->X, P[2]->X}), W);
-      const int J0 = std::max(Top, First(std::min({P[0]->Y, P[1]->Y, P[2]->Y}), H));
-      const int J1 = std::min(Bottom, Last(std::max({P[0]->Y, P[1]->Y, P[2]->Y}), H));
-      // The barycentric weight of each corner as a linear function of the
-      // plane point: L = Ax X + Ay Y + C.
-      double Ax[3], Ay[3], C[3];
-      for (int K = 0; K < 3; ++K) {
-        const TPlanePoint& Q = *P[(K + 1) % 3];
-        const TPlanePoint& R = *P[(K + 2) % 3];
-        Ax[K] = -(R.Y - Q.Y) / Area;
-        Ay[K] = (R.X - Q.X) / Area;
-        C[K] = ((R.Y - Q.Y) * Q.X - (R.X - Q.X) * Q.Y) / Area;
-      }
-      for (int J = J0; J <= J1; ++J) {
-        const double Y = Plane(J);
-        const double Row0 = Ay[0] * Y + C[0], Row1 = Ay[1] * Y + C[1], Row2 = Ay[2] * Y + C[2];
-        for (int I = I0; I <= I1; ++I) {
-          const double X = Columns[static_cast<std::size_t>(I)];
-          const double L0 = Ax[0] * X + Row0, L1 = Ax[1] * X + Row1, L2 = Ax[2] * X + Row2;
-          // (A sample on the edge two triangles share can come out a
-          // rounding error outside both: a hair's margin keeps it.)
-          if (L0 < -EdgeMargin || L1 < -EdgeMargin || L2 < -EdgeMargin)
-            continue;
-          const auto Depth = static_cast<float>(L0 * P[0]->D + L1 * P[1]->D + L2 * P[2]->D);
-          const std::size_t K = static_cast<std::size_t>(J) * W + I;
-          if (Depth <= Work.Depth[K])
-            continue;
-          Work.Depth[K] = Depth;
-          Work.Patch[K] = static_cast<std::uint32_t>(Patch) | Side;
-          Work.U[K] = static_cast<float>(L0 * Us[0] + L1 * Us[1] + L2 * Us[2]);
-          Work.V[K] = static_cast<float>(L0 * Vs[0] + L1 * Vs[1] + L2 * Vs[2]);
+    if (Top > Bottom)
+      return;
+    const auto BandStart = static_cast<std::ptrdiff_t>(Top) * W;
+    const auto BandEnd = static_cast<std::ptrdiff_t>(Bottom + 1) * W;
+    std::fill(Work.Depth.begin() + BandStart, Work.Depth.begin() + BandEnd,
+              -std::numeric_limits<float>::infinity());
+    std::fill(Work.Patch.begin() + BandStart, Work.Patch.begin() + BandEnd, Uncovered);
+    for (std::size_t Run = 0; Run < Runs; ++Run)
+      for (const TShadedTriangle& T : Work.Bands[Run * static_cast<std::size_t>(Bands) + Band]) {
+        const TPlanePoint* P[3];
+        double Us[3], Vs[3];
+        const std::size_t Patch = Corners(T, P, Us, Vs);
+        const double Area = CoveredArea(*P[0], *P[1], *P[2]);
+        if (Area == 0)
+          continue;
+        // With y down, a triangle whose corners run the parameters' way
+        // round clockwise shows the side Su x Sv points to.
+        const std::uint32_t Side = Area < 0 ? 0 : BackSide;
+        const int I0 = First(std::min({P[0]->X, P[1]->X, P[2]->X}), W);
+        const int I1 = Last(std::max({P[0]->X, P[1]->X, P[2]->X}), W);
+        const int J0 = std::max(Top, First(std::min({P[0]->Y, P[1]->Y, P[2]->Y}), H));
+        const int J1 = std::min(Bottom, Last(std::max({P[0]->Y, P[1]->Y, P[2]->Y}), H));
+        // The barycentric weight of each corner as a linear function of the
+        // plane point: L = Ax X + Ay Y + C.
+        double Ax[3], Ay[3], C[3];
+        for (int K = 0; K < 3; ++K) {
+          const TPlanePoint& Q = *P[(K + 1) % 3];
+          const TPlanePoint& R = *P[(K + 2) % 3];
+          Ax[K] = -(R.Y - Q.Y) / Area;
+          Ay[K] = (R.X - Q.X) / Area;
+          C[K] = ((R.Y - Q.Y) * Q.X - (R.X - Q.X) * Q.Y) / Area;
+        }
+        for (int J = J0; J <= J1; ++J) {
+          const double Y = Plane(J);
+          const double Row0 = Ay[0] * Y + C[0], Row1 = Ay[1] * Y + C[1], Row2 = Ay[2] * Y + C[2];
+          for (int I = I0; I <= I1; ++I) {
+            const double X = Columns[static_cast<std::size_t>(I)];
+            const double L0 = Ax[0] * X + Row0, L1 = Ax[1] * X + Row1, L2 = Ax[2] * X + Row2;
+            // (A sample on the edge two triangles share can come out a
+            // rounding error outside both: a hair's margin keeps it.)
+            if (L0 < -EdgeMargin || L1 < -EdgeMargin || L2 < -EdgeMargin)
+              continue;
+            const auto Depth = static_cast<float>(L0 * P[0]->D + L1 * P[1]->D + L2 * P[2]->D);
+            const std::size_t K = static_cast<std::size_t>(J) * W + I;
+            if (Depth <= Work.Depth[K])
+              continue;
+            Work.Depth[K] = Depth;
+            Work.Patch[K] = static_cast<std::uint32_t>(Patch) | Side;
+            Work.U[K] = static_cast<float>(L0 * Us[0] + L1 * Us[1] + L2 * Us[2]);
+            Work.V[K] = static_cast<float>(L0 * Vs[0] + L1 * Vs[1] + L2 * Vs[2]);
+          }
         }
       }
-    }
 
     // The normals of a run of samples of one patch at once.
     constexpr int Run = 8;
