@@ -254,8 +254,21 @@ void TSolidPicture::Cut(TJob& Job, TMeshQuery& Query) const {
     const TGathered& Line = Lines[L];
     for (std::size_t K = 0; K + 1 < Line.Count; ++K) {
       const std::optional<TCellBlock> Cell = Line.NearCells(K);
-      Surface.VisibleSpans(PointOf(Line, K), PointOf(Line, K + 1), Cell ? &*Cell : nullptr,
-                           Job.Spans, Query);
+      if (!Line.Backward) {
+        Surface.VisibleSpans(PointOf(Line, K), PointOf(Line, K + 1), Cell ? &*Cell : nullptr,
+                             Job.Spans, Query);
+      } else {
+        // Cut as the original's segment, in the grid's order (the finer
+        // cells before and after a segment are told apart by it), then
+        // turned round.
+        const std::size_t Had = Job.Spans.size();
+        Surface.VisibleSpans(PointOf(Line, K + 1), PointOf(Line, K), Cell ? &*Cell : nullptr,
+                             Job.Spans, Query);
+        const auto Begin = Job.Spans.begin() + static_cast<std::ptrdiff_t>(Had);
+        std::reverse(Begin, Job.Spans.end());
+        for (auto Span = Begin; Span != Job.Spans.end(); ++Span)
+          *Span = {1 - Span->To, 1 - Span->From};
+      }
       Job.Ends.push_back(static_cast<std::uint32_t>(Job.Spans.size()));
     }
   }

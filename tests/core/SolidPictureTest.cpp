@@ -21,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <tuple>
@@ -438,6 +439,33 @@ TEST_F(SolidPictureTest, APatchGivenTwiceDrawsAsOnce) {
 TEST_F(SolidPictureTest, APatchGivenAgainInAnotherOrderDrawsAsOnce) {
   const TPatchSet Once = BuiltInPatchSet();
   const TControlNet Net = NetOf(Once[0]);
+  // The picture of the patch alone in each style and view, its lines
+  // recorded, and their visible length.
+  struct TReference {
+    TPictureStyle Style;
+    double Alfa;
+    TCountingView View;
+    double Length = 0;
+  };
+  const auto BlueLength = [](const TPictureRecording& Lines) {
+    double Length = 0;
+    for (const TRecordedLine& Line : Lines.Lines)
+      for (std::size_t N = 1; N < Line.Points.size() && Line.B == 200; ++N)
+        Length += std::hypot(Line.Points[N].first - Line.Points[N - 1].first,
+                             Line.Points[N].second - Line.Points[N - 1].second);
+    return Length;
+  };
+  std::vector<std::unique_ptr<TReference>> References;
+  for (const TPictureStyle Style : {TPictureStyle::Hidden, TPictureStyle::Shaded})
+    for (const double Alfa : {20.0, 200.0}) {
+      auto& Made = *References.emplace_back(new TReference{Style, Alfa, {}});
+      SetUpPictureView(Made.View);
+      TPictureRecording Lines;
+      Made.View.Sink = &Lines;
+      StartPicture(Made.View, {-300, 300, -200, Alfa, 30}, Once, {Style, false});
+      Made.View.Sink = nullptr;
+      Made.Length = BlueLength(Lines);
+    }
   for (int Order = 1; Order < 8; ++Order) {
     // Bit 0: u reversed; bit 1: v reversed; bit 2: u and v swapped.
     TControlNet Turned{};
@@ -447,33 +475,56 @@ TEST_F(SolidPictureTest, APatchGivenAgainInAnotherOrderDrawsAsOnce) {
         Turned[I][J] = Net[(Order & 1) != 0 ? 3 - A : A][(Order & 2) != 0 ? 3 - B : B];
       }
     const TPatchSet Twice = {Once[0], PatchOfNet(Turned)};
-    for (const TPictureStyle Style : {TPictureStyle::Hidden, TPictureStyle::Shaded})
-      for (const double Alfa : {20.0, 200.0}) {
-        StartPicture(View, {-300, 300, -200, Alfa, 30}, Once, {Style, false});
-        TCountingView Other;
-        SetUpPictureView(Other);
-        StartPicture(Other, {-300, 300, -200, Alfa, 30}, Twice, {Style, false});
-        int Added = 0;
-        for (int Y = 0; Y < 505; ++Y)
-          for (int X = 0; X < 500; ++X) {
-            if (PixelAt(Other, X, Y) == PixelAt(View, X, Y))
-              continue;
-            // Only a curve's pixel, next to one the picture of one patch
-            // paints (a line leaves out its last pixel, so one drawn the
-            // other way ends a pixel further on).
-            EXPECT_EQ(PixelAt(Other, X, Y), (TRgb{0, 0, 200}))
-                << Order << " " << Alfa << " " << X << " " << Y;
-            bool Beside = false;
-            for (int Dy = -1; Dy <= 1; ++Dy)
-              for (int Dx = -1; Dx <= 1; ++Dx)
-                Beside = Beside || (std::min(X + Dx, Y + Dy) >= 0 && X + Dx < 500 &&
-                                    Y + Dy < 505 &&
-                                    PixelAt(View, X + Dx, Y + Dy) != TRgb{255, 255, 255});
-            EXPECT_TRUE(Beside) << Order << " " << Alfa << " " << X << " " << Y;
-            ++Added;
-          }
-        EXPECT_LE(Added, 4) << Order << " " << static_cast<int>(Style) << " " << Alfa;
+    // Each of the copy's grid lines runs along the line of the first patch
+    // it is mapped to, point for point.
+    const TSurfaceMesh& M = Mesh(Twice, 20, 30);
+    ASSERT_EQ(M.Original(1), 0U) << Order;
+    const int Last = M.Rows() - 1;
+    for (const bool ConstantU : {true, false})
+      for (int Fixed = 0; Fixed <= Last; ++Fixed) {
+        bool Backward = false;
+        const TGridLine On = M.OriginalLine({1, ConstantU, Fixed}, Backward);
+        EXPECT_EQ(On.Patch, 0U);
+        for (int K = 0; K <= Last; ++K) {
+          const TPlanePoint& Own = ConstantU ? M.Point(1, Fixed, K) : M.Point(1, K, Fixed);
+          const int Along = Backward ? Last - K : K;
+          const TPlanePoint& There =
+              On.ConstantU ? M.Point(0, On.Fixed, Along) : M.Point(0, Along, On.Fixed);
+          EXPECT_NEAR(Own.X, There.X, 1e-6) << Order << " " << ConstantU << " " << Fixed;
+          EXPECT_NEAR(Own.Y, There.Y, 1e-6) << Order << " " << ConstantU << " " << Fixed;
+        }
       }
+    for (const auto& Reference : References) {
+      const TView3D& Alone = Reference->View;
+      TCountingView Other;
+      SetUpPictureView(Other);
+      TPictureRecording Lines;
+      Other.Sink = &Lines;
+      StartPicture(Other, {-300, 300, -200, Reference->Alfa, 30}, Twice, {Reference->Style, false});
+      Other.Sink = nullptr;
+      // The copy's curves show exactly where the first one's do.
+      EXPECT_NEAR(BlueLength(Lines), 2 * Reference->Length, 1e-6 * Reference->Length)
+          << Order << " " << Reference->Alfa;
+      int Added = 0;
+      for (int Y = 0; Y < 505; ++Y)
+        for (int X = 0; X < 500; ++X) {
+          if (PixelAt(Other, X, Y) == PixelAt(Alone, X, Y))
+            continue;
+          // Only a curve's pixel, next to one the picture of one patch
+          // paints (a line leaves out its last pixel, so one drawn the
+          // other way ends a pixel further on).
+          EXPECT_EQ(PixelAt(Other, X, Y), (TRgb{0, 0, 200}))
+              << Order << " " << Reference->Alfa << " " << X << " " << Y;
+          bool Beside = false;
+          for (int Dy = -1; Dy <= 1; ++Dy)
+            for (int Dx = -1; Dx <= 1; ++Dx)
+              Beside = Beside || (std::min(X + Dx, Y + Dy) >= 0 && X + Dx < 500 && Y + Dy < 505 &&
+                                  PixelAt(Alone, X + Dx, Y + Dy) != TRgb{255, 255, 255});
+          EXPECT_TRUE(Beside) << Order << " " << Reference->Alfa << " " << X << " " << Y;
+          ++Added;
+        }
+      EXPECT_LE(Added, 4) << Order << " " << Reference->Alfa;
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "PatchFile.h"
 #include "PictureRecording.h"
 #include "StartPicture.h"
+#include "SurfaceMesh.h"
 #include "SurfacePicture.h"
 #include "ViewFixture.h"
 
@@ -18,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,27 +70,36 @@ protected:
 
 TEST_F(ThreadedPictureTest, OneThreadAndSeveralDrawTheSamePicture) {
   const TPatchSet Cup = ReadPatchFile(QUILLMESH_SOURCE_DIR "/examples/cup.bpt");
-  const TFittedWindow Window = FitWindow(Cup, 35, 50);
-  const TStartInputs Inputs{TextToReal(Window.X1), TextToReal(Window.X2), TextToReal(Window.Y1), 35,
-                            50};
-  for (const TPictureStyle Style : {TPictureStyle::Hidden, TPictureStyle::Shaded}) {
-    std::vector<std::uint8_t> Raster[2];
-    std::vector<TRecordedLine> Lines[2];
-    for (int Run = 0; Run < 2; ++Run) {
-      SetPictureThreads(Run == 0 ? 1 : 4);
-      TPictureRecording Recording;
-      View.Sink = &Recording;
-      StartPicture(View, Inputs, Cup, {Style, true});
-      View.Sink = nullptr;
-      Raster[Run].assign(View.Bitmap.ScanLine(0),
-                         View.Bitmap.ScanLine(0) + View.Bitmap.SizeInBytes());
-      Lines[Run] = Recording.Lines;
+  // The second view has cells kept as finer grids, which the threads
+  // split between them too.
+  for (const auto& [Alfa, Beta] : {std::pair{35.0, 50.0}, std::pair{300.0, 70.0}}) {
+    const TFittedWindow Window = FitWindow(Cup, Alfa, Beta);
+    const TStartInputs Inputs{TextToReal(Window.X1), TextToReal(Window.X2),
+                              TextToReal(Window.Y1), Alfa, Beta};
+    for (const TPictureStyle Style : {TPictureStyle::Hidden, TPictureStyle::Shaded}) {
+      std::vector<std::uint8_t> Raster[2];
+      std::vector<TRecordedLine> Lines[2];
+      for (int Run = 0; Run < 2; ++Run) {
+        SetPictureThreads(Run == 0 ? 1 : 4);
+        TPictureRecording Recording;
+        View.Sink = &Recording;
+        StartPicture(View, Inputs, Cup, {Style, true});
+        View.Sink = nullptr;
+        Raster[Run].assign(View.Bitmap.ScanLine(0),
+                           View.Bitmap.ScanLine(0) + View.Bitmap.SizeInBytes());
+        Lines[Run] = Recording.Lines;
+      }
+      EXPECT_GT(Lines[0].size(), 1000u);
+      EXPECT_TRUE(Raster[0] == Raster[1]) << static_cast<int>(Style) << " " << Alfa;
+      ASSERT_EQ(Lines[0].size(), Lines[1].size());
+      for (std::size_t K = 0; K < Lines[0].size(); ++K)
+        EXPECT_TRUE(Lines[0][K].Points == Lines[1][K].Points) << "line " << K << " " << Alfa;
     }
-    EXPECT_GT(Lines[0].size(), 1000u);
-    EXPECT_TRUE(Raster[0] == Raster[1]) << static_cast<int>(Style);
-    ASSERT_EQ(Lines[0].size(), Lines[1].size());
-    for (std::size_t K = 0; K < Lines[0].size(); ++K)
-      EXPECT_TRUE(Lines[0][K].Points == Lines[1][K].Points) << "line " << K;
+    if (Alfa == 300) {
+      TSurfaceMesh Mesh;
+      Mesh.Build(View, Cup);
+      EXPECT_FALSE(Mesh.FinerCells().empty());
+    }
   }
 }
 

@@ -213,6 +213,10 @@ TEST(RenderNotes, TheNamedAnglesDrawTheSamePicture) {
                                 "draws the view of alfa 0 and beta 30, on the edge of those ranges");
   EXPECT_FALSE(EdgeNote(-300, 300, -200));
   EXPECT_FALSE(EdgeNote(300, 300, -200));
+  // Where the top edge itself faults (the picture then says so), the note
+  // leaves out the window.
+  EXPECT_EQ(EdgeNote(1e308, -1e308, 0),
+            "--x1 1e+308 is right of --x2 -1e+308: the picture is drawn turned half round");
 }
 
 } // namespace
