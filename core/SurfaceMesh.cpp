@@ -773,6 +773,22 @@ inline float FloatBelow(double Value) {
 }
 inline float FloatAbove(double Value) { return -FloatBelow(-Value); }
 
+// A coordinate in eighths of a pixel rounded down, or up, and clamped to
+// 16 bits. Both keep order, so a cell's box so rounded outwards lies beside
+// a segment's box so rounded outwards only where the two lie apart
+// unrounded; far off the picture, where the clamping bites, nothing is
+// passed over that way. (NaN goes outwards as well.)
+inline std::int16_t EighthsBelow(double Value) {
+  const double Scaled = !(8 * Value >= -32768.0) ? -32768.0 : std::min(8 * Value, 32767.0);
+  const int Whole = static_cast<int>(Scaled);
+  return static_cast<std::int16_t>(Whole > Scaled ? Whole - 1 : Whole);
+}
+inline std::int16_t EighthsAbove(double Value) {
+  const double Scaled = !(8 * Value <= 32767.0) ? 32767.0 : std::max(8 * Value, -32768.0);
+  const int Whole = static_cast<int>(Scaled);
+  return static_cast<std::int16_t>(Whole < Scaled ? Whole + 1 : Whole);
+}
+
 } // namespace
 
 void TSurfaceMesh::SortIntoBins(int Width, int Height) {
@@ -822,18 +838,19 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
     return TBins{Index(Box.Left, BinX0, BinColumns), Index(Box.Right, BinX0, BinColumns),
                  Index(Box.Top, BinY0, BinRows), Index(Box.Bottom, BinY0, BinRows)};
   };
-  // Listed on all threads, each a run of patches into a list of its own;
-  // the lists joined in order are the cells in the order of the grid.
+  // Listed on all threads, each a run of patches into its own stretch of
+  // Order (as long as its cells), then the stretches moved together in
+  // order: the cells in the order of the grid.
   TWorkers& Workers = PictureWorkers();
   const std::size_t Runs = Workers.Threads();
+  const std::size_t CellsPerPatch = static_cast<std::size_t>(RowCount - 1) * (ColumnCount - 1);
   CellBoxes.resize(GridPoints);
-  RunOrders.resize(Runs);
-  std::vector<std::size_t> RunEntries(Runs, 0);
+  Order.resize(Patches * CellsPerPatch);
+  std::vector<std::size_t> RunCells(Runs, 0), RunEntries(Runs, 0);
   Workers.Run(Runs, [&](std::size_t Run, unsigned) {
-    std::vector<TBinEntry>& Listed = RunOrders[Run];
-    Listed.clear();
-    std::size_t Entries = 0;
     const std::size_t FirstPatch = Patches * Run / Runs, EndPatch = Patches * (Run + 1) / Runs;
+    TBinEntry* const Listed = Order.data() + FirstPatch * CellsPerPatch;
+    std::size_t Cells = 0, Entries = 0;
     auto NextFiner = std::lower_bound(
         Finer.begin(), Finer.end(), Index(FirstPatch, 0, 0),
         [](const TFinerCell& Cell, std::size_t Wanted) { return Cell.Cell < Wanted; });
@@ -862,24 +879,29 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
           if (Mask == 0)
             continue;
           const TBox Box = BoxOf(P, Mask);
-          CellBoxes[First] = {FloatBelow(Box.Left), FloatAbove(Box.Right), FloatBelow(Box.Top),
-                              FloatAbove(Box.Bottom)};
+          CellBoxes[First] = {EighthsBelow(Box.Left), EighthsAbove(Box.Right),
+                              EighthsBelow(Box.Top), EighthsAbove(Box.Bottom)};
           // The key rounded towards the viewer.
           const double Nearest = std::max(
               {P[0]->D, P[(Mask & 1) != 0 ? 1 : 0]->D, P[2]->D, P[(Mask & 2) != 0 ? 3 : 2]->D});
-          Listed.push_back({FloatAbove(Nearest), static_cast<std::uint32_t>(4 * First + Mask)});
+          Listed[Cells++] = {FloatAbove(Nearest), static_cast<std::uint32_t>(4 * First + Mask)};
           const TBins Bins = BinsOf(Box);
           Entries += static_cast<std::size_t>(Bins.C1 - Bins.C0 + 1) * (Bins.R1 - Bins.R0 + 1);
         }
+    RunCells[Run] = Cells;
     RunEntries[Run] = Entries;
   });
   // The entries the bins will hold, so that their space is taken once.
-  std::size_t Entries = 0;
-  Order.clear();
+  std::size_t Entries = 0, Cells = 0;
   for (std::size_t Run = 0; Run < Runs; ++Run) {
+    const std::size_t Start = Patches * Run / Runs * CellsPerPatch;
+    std::copy(Order.begin() + static_cast<std::ptrdiff_t>(Start),
+              Order.begin() + static_cast<std::ptrdiff_t>(Start + RunCells[Run]),
+              Order.begin() + static_cast<std::ptrdiff_t>(Cells));
+    Cells += RunCells[Run];
     Entries += RunEntries[Run];
-    Order.insert(Order.end(), RunOrders[Run].begin(), RunOrders[Run].end());
   }
+  Order.resize(Cells);
   // (The bins' starts are 32-bit.)
   if (Entries > std::numeric_limits<std::uint32_t>::max())
     throw std::length_error("too many patches for one picture");
@@ -1214,6 +1236,8 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
   }
   const double Top = std::min(From.Y, To.Y), Bottom = std::max(From.Y, To.Y);
   const TBox SegmentBox{std::min(From.X, To.X), std::max(From.X, To.X), Top, Bottom};
+  const TCellBox Eighths{EighthsBelow(SegmentBox.Left), EighthsAbove(SegmentBox.Right),
+                         EighthsBelow(SegmentBox.Top), EighthsAbove(SegmentBox.Bottom)};
   const auto Clamp = [](double Value, int Count) { return ClampedFloor(Value, Count - 1); };
   const int FirstRow = Clamp((Top - BinY0) / BinSize, BinRows);
   const int LastRow = Clamp((Bottom - BinY0) / BinSize, BinRows);
@@ -1276,16 +1300,16 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
       const std::size_t First = Entry.Cell >> 2;
       const bool Met = Stamps[First] == Query;
       Stamps[First] = Query;
-      const TCellBox& Box = CellBoxes[First];
+      const TCellBox Box = CellBoxes[First];
       int Skip = Met;
       Skip |= NearLine.Holds(First);
       if (AnyAcross)
         Skip |= static_cast<int>(NearOther[0].Holds(First)) |
                 static_cast<int>(NearOther[1].Holds(First));
-      Skip |= Box.Left > SegmentBox.Right;
-      Skip |= Box.Right < SegmentBox.Left;
-      Skip |= Box.Top > SegmentBox.Bottom;
-      Skip |= Box.Bottom < SegmentBox.Top;
+      Skip |= Box.Left > Eighths.Right;
+      Skip |= Box.Right < Eighths.Left;
+      Skip |= Box.Top > Eighths.Bottom;
+      Skip |= Box.Bottom < Eighths.Top;
       if (Skip != 0)
         continue;
       const TPlanePoint* P[4];

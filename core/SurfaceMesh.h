@@ -262,16 +262,15 @@ private:
   std::vector<std::uint32_t> FinerStart; // empty if no finer cell is listed
   std::vector<TBinEntry> FinerEntries;
   // The bounding box of each listed cell (as its bin entries name it), by
-  // the index of its first corner, rounded outwards to floats: a query
-  // rejects most cells it reads by their boxes, and these take one cache
-  // line where the corners take several.
+  // the index of its first corner, in eighths of a pixel rounded outwards
+  // (see EighthsBelow): a query rejects most cells it reads by their boxes,
+  // and these take 8 bytes where the corners take 96.
   struct TCellBox {
-    float Left, Right, Top, Bottom;
+    std::int16_t Left, Right, Top, Bottom;
   };
   std::vector<TCellBox> CellBoxes;
-  // SortIntoBins' list of the cells to place, and each thread's part of it.
+  // SortIntoBins' list of the cells to place.
   std::vector<TBinEntry> Order;
-  std::vector<std::vector<TBinEntry>> RunOrders;
   // SortIntoBins' counts for each thread but the first.
   std::vector<std::vector<std::uint32_t>> RunCounts;
   // Sorts Order nearest first, with room for as many entries at Spare.
