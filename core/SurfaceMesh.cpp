@@ -773,18 +773,20 @@ inline float FloatBelow(double Value) {
 }
 inline float FloatAbove(double Value) { return -FloatBelow(-Value); }
 
-// A coordinate in eighths of a pixel rounded down, or up, and clamped to
-// 16 bits. Both keep order, so a cell's box so rounded outwards lies beside
-// a segment's box so rounded outwards only where the two lie apart
+// A coordinate in 32nds of a pixel rounded down, or up, and clamped to 16
+// bits (1,024 pixels each way: the raster and its margin lie well within).
+// Both keep order, so a cell's box so rounded outwards lies beside a
+// segment's box so rounded outwards only where the two lie apart
 // unrounded; far off the picture, where the clamping bites, nothing is
-// passed over that way. (NaN goes outwards as well.)
-inline std::int16_t EighthsBelow(double Value) {
-  const double Scaled = !(8 * Value >= -32768.0) ? -32768.0 : std::min(8 * Value, 32767.0);
+// passed over that way. (NaN goes outwards as well. Eighths of a pixel
+// were too coarse for the cells of a set of thousands of patches.)
+inline std::int16_t UnitsBelow(double Value) {
+  const double Scaled = !(32 * Value >= -32768.0) ? -32768.0 : std::min(32 * Value, 32767.0);
   const int Whole = static_cast<int>(Scaled);
   return static_cast<std::int16_t>(Whole > Scaled ? Whole - 1 : Whole);
 }
-inline std::int16_t EighthsAbove(double Value) {
-  const double Scaled = !(8 * Value <= 32767.0) ? 32767.0 : std::max(8 * Value, -32768.0);
+inline std::int16_t UnitsAbove(double Value) {
+  const double Scaled = !(32 * Value <= 32767.0) ? 32767.0 : std::max(32 * Value, -32768.0);
   const int Whole = static_cast<int>(Scaled);
   return static_cast<std::int16_t>(Whole < Scaled ? Whole + 1 : Whole);
 }
@@ -879,8 +881,8 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
           if (Mask == 0)
             continue;
           const TBox Box = BoxOf(P, Mask);
-          CellBoxes[First] = {EighthsBelow(Box.Left), EighthsAbove(Box.Right),
-                              EighthsBelow(Box.Top), EighthsAbove(Box.Bottom)};
+          CellBoxes[First] = {UnitsBelow(Box.Left), UnitsAbove(Box.Right), UnitsBelow(Box.Top),
+                              UnitsAbove(Box.Bottom)};
           // The key rounded towards the viewer.
           const double Nearest = std::max(
               {P[0]->D, P[(Mask & 1) != 0 ? 1 : 0]->D, P[2]->D, P[(Mask & 2) != 0 ? 3 : 2]->D});
@@ -1236,8 +1238,8 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
   }
   const double Top = std::min(From.Y, To.Y), Bottom = std::max(From.Y, To.Y);
   const TBox SegmentBox{std::min(From.X, To.X), std::max(From.X, To.X), Top, Bottom};
-  const TCellBox Eighths{EighthsBelow(SegmentBox.Left), EighthsAbove(SegmentBox.Right),
-                         EighthsBelow(SegmentBox.Top), EighthsAbove(SegmentBox.Bottom)};
+  const TCellBox Units{UnitsBelow(SegmentBox.Left), UnitsAbove(SegmentBox.Right),
+                       UnitsBelow(SegmentBox.Top), UnitsAbove(SegmentBox.Bottom)};
   const auto Clamp = [](double Value, int Count) { return ClampedFloor(Value, Count - 1); };
   const int FirstRow = Clamp((Top - BinY0) / BinSize, BinRows);
   const int LastRow = Clamp((Bottom - BinY0) / BinSize, BinRows);
@@ -1306,10 +1308,10 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
       if (AnyAcross)
         Skip |= static_cast<int>(NearOther[0].Holds(First)) |
                 static_cast<int>(NearOther[1].Holds(First));
-      Skip |= Box.Left > Eighths.Right;
-      Skip |= Box.Right < Eighths.Left;
-      Skip |= Box.Top > Eighths.Bottom;
-      Skip |= Box.Bottom < Eighths.Top;
+      Skip |= Box.Left > Units.Right;
+      Skip |= Box.Right < Units.Left;
+      Skip |= Box.Top > Units.Bottom;
+      Skip |= Box.Bottom < Units.Top;
       if (Skip != 0)
         continue;
       const TPlanePoint* P[4];

@@ -262,8 +262,8 @@ private:
   std::vector<std::uint32_t> FinerStart; // empty if no finer cell is listed
   std::vector<TBinEntry> FinerEntries;
   // The bounding box of each listed cell (as its bin entries name it), by
-  // the index of its first corner, in eighths of a pixel rounded outwards
-  // (see EighthsBelow): a query rejects most cells it reads by their boxes,
+  // the index of its first corner, in 32nds of a pixel rounded outwards
+  // (see UnitsBelow): a query rejects most cells it reads by their boxes,
   // and these take 8 bytes where the corners take 96.
   struct TCellBox {
     std::int16_t Left, Right, Top, Bottom;
