@@ -298,6 +298,32 @@ void TSurfaceMesh::Build(TView3D& View, std::span<const TPatch> Set) {
   SortIntoBins(View.CanvasWidth(), View.CanvasHeight());
 }
 
+namespace {
+
+// Value rounded to a float not above it, or not below it.
+inline float FloatBelow(double Value) {
+  constexpr float Most = std::numeric_limits<float>::max();
+  if (!(Value >= -Most))
+    return -std::numeric_limits<float>::infinity(); // (NaN as well)
+  if (Value > Most)
+    return Most;
+  const auto Near = static_cast<float>(Value);
+  if (!(Near > Value))
+    return Near;
+  // The next float down (nextafter is a call into the maths library).
+  if (Near == 0)
+    return -std::numeric_limits<float>::denorm_min();
+  std::uint32_t Bits;
+  std::memcpy(&Bits, &Near, sizeof Bits);
+  Bits = Near > 0 ? Bits - 1 : Bits + 1;
+  float Below;
+  std::memcpy(&Below, &Bits, sizeof Below);
+  return Below;
+}
+inline float FloatAbove(double Value) { return -FloatBelow(-Value); }
+
+} // namespace
+
 void TSurfaceMesh::Refine(const TView3D& View, std::span<const TPatch> Set) {
   Finer.clear();
   FinerBands.clear();
@@ -522,9 +548,7 @@ void TSurfaceMesh::Refine(const TView3D& View, std::span<const TPatch> Set) {
             }
           FinerBands[Cell.Bands + static_cast<std::size_t>(Way * Side + K)] = Band;
         }
-      Cell.Nearest = static_cast<float>(Nearest);
-      if (Cell.Nearest < Nearest)
-        Cell.Nearest = std::nextafter(Cell.Nearest, std::numeric_limits<float>::infinity());
+      Cell.Nearest = FloatAbove(Nearest);
     }
   });
 }
@@ -750,28 +774,6 @@ bool TSurfaceMesh::NearCellsAcross(const TCellBlock& Block, TNearCells Near[2]) 
 }
 
 namespace {
-
-// Value rounded to a float not above it, or not below it.
-inline float FloatBelow(double Value) {
-  constexpr float Most = std::numeric_limits<float>::max();
-  if (!(Value >= -Most))
-    return -std::numeric_limits<float>::infinity(); // (NaN as well)
-  if (Value > Most)
-    return Most;
-  const auto Near = static_cast<float>(Value);
-  if (!(Near > Value))
-    return Near;
-  // The next float down (nextafter is a call into the maths library).
-  if (Near == 0)
-    return -std::numeric_limits<float>::denorm_min();
-  std::uint32_t Bits;
-  std::memcpy(&Bits, &Near, sizeof Bits);
-  Bits = Near > 0 ? Bits - 1 : Bits + 1;
-  float Below;
-  std::memcpy(&Below, &Bits, sizeof Below);
-  return Below;
-}
-inline float FloatAbove(double Value) { return -FloatBelow(-Value); }
 
 // A coordinate in 32nds of a pixel rounded down, or up, and clamped to 16
 // bits (1,024 pixels each way: the raster and its margin lie well within).
@@ -1237,9 +1239,8 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
     return VisibleSpans(From, To, Near, Visible, Work);
   }
   const double Top = std::min(From.Y, To.Y), Bottom = std::max(From.Y, To.Y);
-  const TBox SegmentBox{std::min(From.X, To.X), std::max(From.X, To.X), Top, Bottom};
-  const TCellBox Units{UnitsBelow(SegmentBox.Left), UnitsAbove(SegmentBox.Right),
-                       UnitsBelow(SegmentBox.Top), UnitsAbove(SegmentBox.Bottom)};
+  const TCellBox Units{UnitsBelow(std::min(From.X, To.X)), UnitsAbove(std::max(From.X, To.X)),
+                       UnitsBelow(Top), UnitsAbove(Bottom)};
   const auto Clamp = [](double Value, int Count) { return ClampedFloor(Value, Count - 1); };
   const int FirstRow = Clamp((Top - BinY0) / BinSize, BinRows);
   const int LastRow = Clamp((Bottom - BinY0) / BinSize, BinRows);
