@@ -40,15 +40,15 @@ TRgb8 ShadeOf(bool Front, double Cosine) {
   return {Lit(Full.R, Light), Lit(Full.G, Light), Lit(Full.B, Light)};
 }
 
-void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBitmap& Target,
-                  int Scale, TShadingBuffers& Work) {
-  const int W = Target.Width(), H = Target.Height();
+void CoverSurface(const TSurfaceMesh& Mesh, int W, int H, int Scale, TShadingBuffers& Work) {
   const std::size_t Pixels = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
   // (Cleared band by band, on all threads, below.)
   Work.Depth.resize(Pixels);
   Work.Patch.resize(Pixels);
   Work.U.resize(Pixels);
   Work.V.resize(Pixels);
+  if (Pixels == 0)
+    return;
   const double S = Scale;
   // Sample index k shows the plane coordinate (k + 0.5) / S - 0.5.
   const auto Plane = [S](int K) { return (K + 0.5) / S - 0.5; };
@@ -204,22 +204,39 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBi
           }
         }
       }
+  });
+}
 
+void LightSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBitmap& Target,
+                  const TShadingBuffers& Work, bool OnlyWhite) {
+  const int W = Target.Width(), H = Target.Height();
+  if (W == 0 || H == 0)
+    return;
+  TWorkers& Workers = PictureWorkers();
+  const int Bands = std::min(H, 8 * static_cast<int>(Workers.Threads()));
+  const int BandRows = (H + Bands - 1) / Bands;
+  Workers.Run(static_cast<std::size_t>(Bands), [&](std::size_t Band, unsigned) {
+    const int Top = static_cast<int>(Band) * BandRows;
+    const int Bottom = std::min(H, Top + BandRows) - 1;
     // The normals of a run of samples of one patch at once.
     constexpr int Run = 8;
     double Cosines[Run];
     for (int J = Top; J <= Bottom; ++J) {
       std::uint8_t* Row = Target.ScanLine(J);
       const std::size_t RowStart = static_cast<std::size_t>(J) * W;
+      const auto Wanted = [&](int I) {
+        return Work.Patch[RowStart + I] != Uncovered &&
+               (!OnlyWhite || (Row[3 * I] & Row[3 * I + 1] & Row[3 * I + 2]) == 255);
+      };
       for (int I = 0; I < W;) {
-        const std::size_t K = RowStart + I;
-        if (Work.Patch[K] == Uncovered) {
+        if (!Wanted(I)) {
           ++I;
           continue;
         }
+        const std::size_t K = RowStart + I;
         const std::uint32_t Patch = Work.Patch[K] & ~BackSide;
         int End = I + 1;
-        while (End < W && End - I < Run && Work.Patch[RowStart + End] != Uncovered &&
+        while (End < W && End - I < Run && Wanted(End) &&
                (Work.Patch[RowStart + End] & ~BackSide) == Patch)
           ++End;
         FacingCosines(Patches[Patch], &Work.U[K], &Work.V[K], static_cast<std::size_t>(End - I),
@@ -234,4 +251,10 @@ void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBi
       }
     }
   });
+}
+
+void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBitmap& Target,
+                  int Scale, TShadingBuffers& Work) {
+  CoverSurface(Mesh, Target.Width(), Target.Height(), Scale, Work);
+  LightSurface(Mesh, Patches, Target, Work, false);
 }

@@ -52,3 +52,14 @@ struct TShadingBuffers {
 // (i, j) shows the point (i, j), where a line through it is drawn.
 void ShadeSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBitmap& Target,
                   int Scale, TShadingBuffers& Work);
+
+// ShadeSurface in two steps. The first finds, into Work, the surface point
+// each pixel of a Width x Height target shows, and changes no pixel.
+void CoverSurface(const TSurfaceMesh& Mesh, int Width, int Height, int Scale,
+                  TShadingBuffers& Work);
+// The second colours the pixels found covered: all of them, or with
+// OnlyWhite only those still white. Lines drawn in between (never white)
+// then need no lit surface beneath them: under a dense set of curves that
+// is most of the normals a picture would evaluate.
+void LightSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBitmap& Target,
+                  const TShadingBuffers& Work, bool OnlyWhite);

@@ -17,17 +17,24 @@ constexpr std::size_t BatchSegments = 16384;
 // little beside it.
 constexpr std::size_t JobSegments = 512;
 
+// Light tells the pixels lines were drawn on from those the lit surface
+// still needs by their colour.
+constexpr bool NotWhite(TRgb8 Colour) {
+  return Colour.R != 255 || Colour.G != 255 || Colour.B != 255;
+}
+static_assert(NotWhite(NetRowColour) && NotWhite(NetColumnColour) && NotWhite(MeshColour) &&
+              NotWhite(OutlineColour));
+
 } // namespace
 
 void TSolidPicture::Begin(TView3D& View, std::span<const TPatch> Patches, bool Shaded) {
   Lines.clear();
   Points.clear();
   Segments = 0;
+  LightPending = false;
   Surface.Build(View, Patches);
   if (!Shaded)
     return;
-  View.RasterChanged();
-  ShadeSurface(Surface, Patches, View.Bitmap, 1, Shading);
   if (View.Sink != nullptr) {
     if (const int Scale = View.Sink->FillScale(); Scale > 0) {
       TBitmap Fine;
@@ -37,6 +44,18 @@ void TSolidPicture::Begin(TView3D& View, std::span<const TPatch> Patches, bool S
       View.Sink->Fill(std::move(Fine), Scale);
     }
   }
+  // The raster's lit surface is coloured by Light, once the lines are
+  // drawn over it.
+  CoverSurface(Surface, View.Bitmap.Width(), View.Bitmap.Height(), 1, Shading);
+  LitPatches = Patches;
+  LightPending = true;
+}
+
+void TSolidPicture::Light(TView3D& View) {
+  if (!std::exchange(LightPending, false))
+    return;
+  View.RasterChanged();
+  LightSurface(Surface, LitPatches, View.Bitmap, Shading, true);
 }
 
 void TSolidPicture::Gather(TView3D& View, const TGathered& Line) {

@@ -22,9 +22,15 @@ class TView3D;
 class TSolidPicture {
 public:
   // Builds the occluding mesh of Patches in View (window and axonometry
-  // set) and, when Shaded, lights the surface into the raster (and, for a
-  // sink that asks for it, into a finer image of its own).
+  // set) and, when Shaded, finds what of the surface each pixel of the
+  // raster shows (and, for a sink that asks for it, lights the surface
+  // into a finer image of its own).
   void Begin(TView3D& View, std::span<const TPatch> Patches, bool Shaded);
+  // For the shaded style, colours the lit surface into the raster's white
+  // pixels: those no line has been drawn on. Call it once the picture is
+  // drawn, or stops at a fault (Patches must still be those given to
+  // Begin); then it does nothing until the next Begin.
+  void Light(TView3D& View);
   // Draws the visible parts of one line of the picture: points 0 ...
   // Count - 1 joined, with the canvas pen or as one-pixel lines. OnMesh
   // says where a curve runs on the mesh: its points are then the mesh's
@@ -47,6 +53,8 @@ public:
 private:
   TSurfaceMesh Surface;
   TShadingBuffers Shading;
+  bool LightPending = false;
+  std::span<const TPatch> LitPatches;
 
   // A gathered line: its points (a grid line's in the mesh, Stride apart
   // from First there; any other's in Points from First on), and what its

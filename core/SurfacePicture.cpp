@@ -110,17 +110,25 @@ void DrawSurface(TView3D& View, std::span<const TPatch> Patches, double Alfa, do
     // then the outline.
     TSolidPicture& Solid = View.Solid();
     Solid.Begin(View, Patches, Options.Style == TPictureStyle::Shaded);
+    // The lit surface is coloured last, where no line lies over it, also
+    // when a fault stops the picture.
     try {
-      EachPictureLine<false>(
-          View, Patches, Options.Net,
-          [&](const TPointArray& Points, std::uint16_t Count, TRgb8 Colour, bool Pen,
-              const TGridLine* OnMesh) { Solid.Line(View, Points, Count, Colour, Pen, OnMesh); });
-    } catch (...) {
+      try {
+        EachPictureLine<false>(
+            View, Patches, Options.Net,
+            [&](const TPointArray& Points, std::uint16_t Count, TRgb8 Colour, bool Pen,
+                const TGridLine* OnMesh) { Solid.Line(View, Points, Count, Colour, Pen, OnMesh); });
+      } catch (...) {
+        Solid.Finish(View);
+        throw;
+      }
+      Solid.Outline(View);
       Solid.Finish(View);
+    } catch (...) {
+      Solid.Light(View);
       throw;
     }
-    Solid.Outline(View);
-    Solid.Finish(View);
+    Solid.Light(View);
   }
 
   View.PictureDone(Alfa, Beta);

@@ -810,6 +810,35 @@ TEST_F(SolidPictureTest, FaultsAreTheWireframesFaults) {
   }
 }
 
+// The lit surface is coloured once the lines are drawn, only where none
+// lies; a fault that stops the lines must not leave it uncoloured.
+TEST_F(SolidPictureTest, APictureStoppedByAFaultKeepsItsLitSurface) {
+  TPatchSet Set = BuiltInPatchSet();
+  TPatch Wild = Set[0];
+  // Its surface stays finite in the picture plane, far beyond the pixel
+  // range: the picture stops at its net, after the first patch's.
+  Wild[1][1] = {1e12, 0, 0};
+  Set.push_back(Wild);
+  EXPECT_THROW(StartPicture(View, {-300, 300, -200, 20, 30}, Set, {TPictureStyle::Shaded, true}),
+               EFloatError);
+  std::size_t Lit = 0, Lines = 0, Curves = 0;
+  for (int J = 0; J < View.Bitmap.Height(); ++J)
+    for (int I = 0; I < View.Bitmap.Width(); ++I) {
+      const std::uint8_t* Pixel = View.Bitmap.ScanLine(J) + 3 * I;
+      const TRgb8 Colour{Pixel[2], Pixel[1], Pixel[0]};
+      const auto Is = [&](TRgb8 C) { return C.R == Colour.R && C.G == Colour.G && C.B == Colour.B; };
+      if (Is(NetRowColour) || Is(NetColumnColour))
+        ++Lines;
+      else if (Is(MeshColour))
+        ++Curves;
+      else if (!Is({255, 255, 255}))
+        ++Lit;
+    }
+  EXPECT_EQ(Curves, 0u); // no curve comes before the second net
+  EXPECT_GT(Lines, 500u);
+  EXPECT_GT(Lit, 20000u);
+}
+
 TEST(PictureStyleTest, NamesOnTheCommandLine) {
   EXPECT_EQ(StyleNamed("wire"), TPictureStyle::Wire);
   EXPECT_EQ(StyleNamed("hidden"), TPictureStyle::Hidden);
