@@ -32,6 +32,18 @@ std::uint8_t Lit(std::uint8_t Full, double Light) {
   return static_cast<std::uint8_t>(Full * Light + 0.5);
 }
 
+// A target's rows in bands, several a thread so that the threads share the
+// work evenly: band k is rows Top(k) ... Bottom(k), none if it lies past the
+// last row.
+struct TRowBands {
+  int Height, Count, Rows;
+  TRowBands(int H, const TWorkers& Workers)
+      : Height(H), Count(std::max(1, std::min(H, 8 * static_cast<int>(Workers.Threads())))),
+        Rows((H + Count - 1) / Count) {}
+  int Top(std::size_t Band) const { return static_cast<int>(Band) * Rows; }
+  int Bottom(std::size_t Band) const { return std::min(Height, Top(Band) + Rows) - 1; }
+};
+
 } // namespace
 
 TRgb8 ShadeOf(bool Front, double Cosine) {
@@ -102,15 +114,14 @@ void CoverSurface(const TSurfaceMesh& Mesh, int W, int H, int Scale, TShadingBuf
   // own; a band takes the runs' lists in order.
   TWorkers& Workers = PictureWorkers();
   const std::size_t Runs = Workers.Threads();
-  const int Bands = std::min(H, 8 * static_cast<int>(Workers.Threads()));
-  const int BandRows = (H + Bands - 1) / Bands;
-  Work.Bands.resize(Runs * static_cast<std::size_t>(Bands));
+  const TRowBands Bands(H, Workers);
+  Work.Bands.resize(Runs * static_cast<std::size_t>(Bands.Count));
   // Where a cell has a finer grid, its triangles instead of the cell's.
   const std::span<const TSurfaceMesh::TFinerCell> Finer = Mesh.FinerCells();
   Workers.Run(Runs, [&](std::size_t Run, unsigned) {
     std::vector<TShadedTriangle>* const RunBands =
-        &Work.Bands[Run * static_cast<std::size_t>(Bands)];
-    for (int Band = 0; Band < Bands; ++Band)
+        &Work.Bands[Run * static_cast<std::size_t>(Bands.Count)];
+    for (int Band = 0; Band < Bands.Count; ++Band)
       RunBands[Band].clear();
     const auto Add = [&](const TShadedTriangle& T) {
       const TPlanePoint* P[3];
@@ -118,8 +129,8 @@ void CoverSurface(const TSurfaceMesh& Mesh, int W, int H, int Scale, TShadingBuf
       Corners(T, P, Us, Vs);
       const int J0 = First(std::min({P[0]->Y, P[1]->Y, P[2]->Y}), H);
       const int J1 = Last(std::max({P[0]->Y, P[1]->Y, P[2]->Y}), H);
-      for (int Band = J0 / BandRows; J0 <= J1 && Band <= J1 / BandRows; ++Band)
-        RunBands[Band].push_back(T);
+      for (int K = J0 / Bands.Rows; J0 <= J1 && K <= J1 / Bands.Rows; ++K)
+        RunBands[K].push_back(T);
     };
     const std::size_t FirstPatch = Mesh.PatchCount() * Run / Runs;
     const std::size_t EndPatch = Mesh.PatchCount() * (Run + 1) / Runs;
@@ -148,9 +159,8 @@ void CoverSurface(const TSurfaceMesh& Mesh, int W, int H, int Scale, TShadingBuf
         }
   });
 
-  Workers.Run(static_cast<std::size_t>(Bands), [&](std::size_t Band, unsigned) {
-    const int Top = static_cast<int>(Band) * BandRows;
-    const int Bottom = std::min(H, Top + BandRows) - 1;
+  Workers.Run(static_cast<std::size_t>(Bands.Count), [&](std::size_t Band, unsigned) {
+    const int Top = Bands.Top(Band), Bottom = Bands.Bottom(Band);
     if (Top > Bottom)
       return;
     const auto BandStart = static_cast<std::ptrdiff_t>(Top) * W;
@@ -159,7 +169,8 @@ void CoverSurface(const TSurfaceMesh& Mesh, int W, int H, int Scale, TShadingBuf
               -std::numeric_limits<float>::infinity());
     std::fill(Work.Patch.begin() + BandStart, Work.Patch.begin() + BandEnd, Uncovered);
     for (std::size_t Run = 0; Run < Runs; ++Run)
-      for (const TShadedTriangle& T : Work.Bands[Run * static_cast<std::size_t>(Bands) + Band]) {
+      for (const TShadedTriangle& T :
+           Work.Bands[Run * static_cast<std::size_t>(Bands.Count) + Band]) {
         const TPlanePoint* P[3];
         double Us[3], Vs[3];
         const std::size_t Patch = Corners(T, P, Us, Vs);
@@ -209,15 +220,11 @@ void CoverSurface(const TSurfaceMesh& Mesh, int W, int H, int Scale, TShadingBuf
 
 void LightSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBitmap& Target,
                   const TShadingBuffers& Work, bool OnlyWhite) {
-  const int W = Target.Width(), H = Target.Height();
-  if (W == 0 || H == 0)
-    return;
+  const int W = Target.Width();
   TWorkers& Workers = PictureWorkers();
-  const int Bands = std::min(H, 8 * static_cast<int>(Workers.Threads()));
-  const int BandRows = (H + Bands - 1) / Bands;
-  Workers.Run(static_cast<std::size_t>(Bands), [&](std::size_t Band, unsigned) {
-    const int Top = static_cast<int>(Band) * BandRows;
-    const int Bottom = std::min(H, Top + BandRows) - 1;
+  const TRowBands Bands(Target.Height(), Workers);
+  Workers.Run(static_cast<std::size_t>(Bands.Count), [&](std::size_t Band, unsigned) {
+    const int Top = Bands.Top(Band), Bottom = Bands.Bottom(Band);
     // The normals of a run of samples of one patch at once.
     constexpr int Run = 8;
     double Cosines[Run];
