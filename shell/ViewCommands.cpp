@@ -10,11 +10,14 @@
 #include <QActionGroup>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -181,10 +184,59 @@ private:
 // The folders the file dialogs last showed.
 QString SurfaceFolder, PictureFolder;
 
+// Tells the files in a file dialog apart by their names alone. Qt's own
+// provider reads a file's first bytes for its type and icon, and a read can
+// block for good (/proc/kmsg, a file on a hung network mount): the dialog,
+// and with it the program, would never answer again.
+class TFileNameIcons : public QFileIconProvider {
+public:
+  using QFileIconProvider::icon;
+  QIcon icon(const QFileInfo& Info) const override {
+    if (!Info.isFile())
+      return QFileIconProvider::icon(Info.isDir() ? Folder : File);
+    return QIcon::fromTheme(ByName(Info).iconName(), QFileIconProvider::icon(File));
+  }
+  QString type(const QFileInfo& Info) const override {
+    if (!Info.isFile())
+      return QFileIconProvider::type(Info); // (a folder, a drive: nothing read)
+    const QMimeType Type = ByName(Info);
+    return Type.comment().isEmpty() ? Type.name() : Type.comment();
+  }
+
+private:
+  QMimeType ByName(const QFileInfo& Info) const {
+    return Mimes.mimeTypeForFile(Info, QMimeDatabase::MatchExtension);
+  }
+  QMimeDatabase Mimes;
+};
+
+// Runs a file dialog in Folder (the working folder if none); the chosen
+// file's path, or nothing. Filter is the name filter to start with, and
+// receives the one chosen.
+QString AskForFile(QFileDialog::AcceptMode Mode, const QString& Caption, const QString& Folder,
+                   const QStringList& Filters, QString& Filter) {
+  TFileNameIcons Icons; // (outlives the dialog)
+  // The dialog lists the folder it is made in before the provider can be
+  // set: the root, whose entries are folders. Then the folder wanted.
+  QFileDialog Dialog(Draw3D, Caption, QDir::rootPath(), Filters.join(QStringLiteral(";;")));
+  Dialog.setIconProvider(&Icons);
+  Dialog.setDirectory(Folder.isEmpty() ? QDir::currentPath() : Folder);
+  Dialog.setAcceptMode(Mode);
+  Dialog.setFileMode(Mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                     : QFileDialog::ExistingFile);
+  Dialog.selectNameFilter(Filter);
+  if (Dialog.exec() != QDialog::Accepted)
+    return {};
+  Filter = Dialog.selectedNameFilter();
+  return Dialog.selectedFiles().value(0);
+}
+
 void AskForSurface(TControl_Panel& Panel) {
-  const QString Path = QFileDialog::getOpenFileName(
-      Draw3D, QStringLiteral("Open surface"), SurfaceFolder,
-      QStringLiteral("Bezier patch files (*.bpt *.obj);;All files (*)"));
+  const QStringList Filters = {QStringLiteral("Bezier patch files (*.bpt *.obj)"),
+                               QStringLiteral("All files (*)")};
+  QString Filter = Filters.front();
+  const QString Path = AskForFile(QFileDialog::AcceptOpen, QStringLiteral("Open surface"),
+                                  SurfaceFolder, Filters, Filter);
   if (Path.isEmpty())
     return;
   Panel.Commands().OpenSurface(Path);
@@ -197,9 +249,8 @@ void AskToSavePicture() {
                                QStringLiteral("PPM image (*.ppm)"), QStringLiteral("SVG drawing (*.svg)"),
                                QStringLiteral("PDF document (*.pdf)")};
   QString Selected = Filters.front();
-  const QString Path =
-      QFileDialog::getSaveFileName(Draw3D, QStringLiteral("Save picture"), PictureFolder,
-                                   Filters.join(QStringLiteral(";;")), &Selected);
+  const QString Path = AskForFile(QFileDialog::AcceptSave, QStringLiteral("Save picture"),
+                                  PictureFolder, Filters, Selected);
   if (Path.isEmpty())
     return;
   PictureFolder = QFileInfo(Path).absolutePath();

@@ -12,9 +12,13 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -147,6 +151,53 @@ TEST_F(SurfaceFileTest, CtrlOInEitherWindowAsksForAFile) {
     Answer.stop();
     EXPECT_EQ(Dialogs, 1);
     ExpectOpened(Path, QFileInfo(Path).fileName());
+  }
+}
+
+TEST_F(SurfaceFileTest, TheFileDialogsTellFilesApartByNameWithoutReadingThem) {
+  // Two files without an extension, one a PNG image by its first bytes:
+  // a dialog that reads files to type them tells the two apart. (Such a
+  // read can block for good, as on /proc/kmsg, and the program with it.)
+  QTemporaryDir Folder;
+  ASSERT_TRUE(Folder.isValid());
+  const QString Png = Folder.filePath(QStringLiteral("picture"));
+  const QString Text = Folder.filePath(QStringLiteral("notes"));
+  for (const auto& [Path, Bytes] : {std::pair{Png, QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(56, 0)},
+                                    std::pair{Text, QByteArray("a few words\n")}}) {
+    QFile File(Path);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write(Bytes);
+  }
+  ASSERT_NE(QFileIconProvider().type(QFileInfo(Png)), QFileIconProvider().type(QFileInfo(Text)));
+
+  for (const QKeySequence& Keys : {QKeySequence(QKeySequence::Open), QKeySequence(QKeySequence::Save)}) {
+    Draw3D->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Draw3D));
+    // The types the dialog's list gives the two, read in its own loop.
+    QStringList Types;
+    bool Looked = false;
+    QTimer Answer;
+    QObject::connect(&Answer, &QTimer::timeout, [&] {
+      auto* Dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (Dialog == nullptr || !Dialog->isVisible() || std::exchange(Looked, true))
+        return;
+      Dialog->setNameFilter(QStringLiteral("*")); // (the save dialog hides other names)
+      Dialog->setDirectory(Folder.path());
+      if (const auto* Model = Dialog->findChild<QFileSystemModel*>()) {
+        const auto TypeOf = [Model](const QString& Path) {
+          return Model->index(Path, 2).data().toString();
+        };
+        if (QTest::qWaitFor([&] { return !TypeOf(Png).isEmpty() && !TypeOf(Text).isEmpty(); }))
+          Types << TypeOf(Png) << TypeOf(Text);
+      }
+      Dialog->reject();
+    });
+    Answer.start(20);
+    QTest::keySequence(Draw3D, Keys);
+    Answer.stop();
+    ASSERT_EQ(Types.size(), 2) << Keys.toString().toStdString();
+    EXPECT_FALSE(Types[0].isEmpty());
+    EXPECT_EQ(Types[0], Types[1]) << Keys.toString().toStdString();
   }
 }
 
