@@ -23,7 +23,9 @@
 #include "PatchText.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace PatchText;
@@ -65,6 +67,9 @@ public:
           return true;
         continue;
       }
+      if (!WasContinued)
+        PieceStarts.clear();
+      PieceStarts.push_back(Joined.size());
       Joined.append(Raw);
       Joined += ' ';
       if (Continued)
@@ -83,8 +88,25 @@ public:
 
   std::size_t Line() const { return Start; }
   std::size_t LastLine() const { return Number; }
+  // The line a word of the current statement stands on: of a statement
+  // continued over several lines, the one that holds it.
+  std::size_t LineOf(std::string_view Word) const {
+    const char* const Text = Joined_.data();
+    // (Words of a statement on one line lie in the file's text instead.)
+    const std::less<const char*> Before;
+    if (PieceStarts.empty() || Before(Word.data(), Text) ||
+        !Before(Word.data(), Text + Joined_.size()))
+      return Start;
+    const auto Offset = static_cast<std::size_t>(Word.data() - Text);
+    const auto After = std::upper_bound(PieceStarts.begin(), PieceStarts.end(), Offset);
+    return Start + static_cast<std::size_t>(After - PieceStarts.begin()) - 1;
+  }
 
   [[noreturn]] void Fail(const std::string& Reason) const { FailAt(Start, Reason); }
+  // A fault in one word, on its line.
+  [[noreturn]] void FailAt(std::string_view Word, const std::string& Reason) const {
+    FailAt(LineOf(Word), Reason);
+  }
   [[noreturn]] void FailAt(std::size_t Line, const std::string& Reason) const {
     throw EPatchFileError(EscapedText(FileName) + ":" + std::to_string(Line == 0 ? 1 : Line) + ": " +
                           Reason);
@@ -110,6 +132,8 @@ private:
   // A statement of several lines, joined; Joined_ holds the last one while
   // its words are in use.
   std::string Joined, Joined_;
+  // Where each of the joined lines starts in it.
+  std::vector<std::size_t> PieceStarts;
   std::size_t Number = 0, Start = 0;
 };
 
@@ -183,8 +207,8 @@ private:
   double Number(std::string_view Word) const {
     const auto Value = ParseReal(Word);
     if (!Value)
-      Statements.Fail(QuotedText(Word) + (IsRealText(Word) ? " is beyond the range of a double"
-                                                          : " is not a number"));
+      Statements.FailAt(Word, QuotedText(Word) + (IsRealText(Word) ? " is beyond the range of a double"
+                                                                  : " is not a number"));
     return *Value;
   }
 
@@ -208,6 +232,10 @@ private:
       Points.reserve(std::min<std::size_t>(Size / 8 + 1, 1 << 16));
     Points.push_back({Number(Words[1]), Number(Words[2]), Number(Words[3])});
     Weights.push_back(Count == 4 ? Number(Words[4]) : 1.0);
+    // Such a weight is wrong only in a rational surface, which names it
+    // by its line.
+    if (!(Weights.back() > 0))
+      NotPositive.push_back({Points.size(), Statements.LineOf(Words[4])});
     if (Count == 6)
       for (std::size_t K = 4; K <= 6; ++K)
         Number(Words[K]);
@@ -235,9 +263,9 @@ private:
     for (std::size_t K = 1; K < Words.size(); ++K) {
       std::size_t Value = 0;
       if (!ParseCount(Words[K], TPatch::MaxDegree, Value))
-        Statements.Fail(QuotedText(Words[K]) + " is not a degree");
+        Statements.FailAt(Words[K], QuotedText(Words[K]) + " is not a degree");
       if (Value < 1 || Value > TPatch::MaxDegree)
-        Statements.Fail("degree " + QuotedText(Words[K]) + " is outside 1 to " +
+        Statements.FailAt(Words[K], "degree " + QuotedText(Words[K]) + " is outside 1 to " +
                         std::to_string(TPatch::MaxDegree));
       Degree[K - 1] = static_cast<int>(Value);
     }
@@ -266,12 +294,13 @@ private:
       const bool Negative = !Reference.empty() && Reference[0] == '-';
       std::size_t Value = 0;
       if (!ParseCount(Reference.substr(Negative ? 1 : 0), TPatchFileLimits::MaxVertices, Value))
-        Statements.Fail(QuotedText(Words[K]) + " is not a vertex reference");
+        Statements.FailAt(Words[K], QuotedText(Words[K]) + " is not a vertex reference");
       if (Value == 0)
-        Statements.Fail("vertex reference 0: references count from 1");
+        Statements.FailAt(Words[K], "vertex reference 0: references count from 1");
       if (Negative) {
         if (Value > Points.size())
-          Statements.Fail("vertex reference " + QuotedText(Reference) + " goes back before the first vertex");
+          Statements.FailAt(Words[K], "vertex reference " + QuotedText(Reference) +
+                                          " goes back before the first vertex");
         Value = Points.size() + 1 - Value;
       }
       Open.References.push_back(static_cast<std::uint32_t>(Value));
@@ -328,8 +357,13 @@ private:
           Statements.FailAt(S.Line, "vertex " + std::to_string(Reference) + " is outside 1 to " +
                                         std::to_string(Points.size()));
         if (S.Rational && !(Weights[Reference - 1] > 0))
-          Statements.FailAt(S.Line, "vertex " + std::to_string(Reference) +
-                                        " has a weight that is not positive");
+          Statements.FailAt(
+              std::lower_bound(NotPositive.begin(), NotPositive.end(),
+                               std::pair<std::size_t, std::size_t>{Reference, 0})
+                  ->second,
+              "vertex " + std::to_string(Reference) +
+                  " has a weight that is not positive, and the rational surf on line " +
+                  std::to_string(S.Line) + " uses it");
       }
       const std::size_t Across = S.SegmentsU * static_cast<std::size_t>(S.DegreeU) + 1;
       for (std::size_t A = 0; A < S.SegmentsU; ++A)
@@ -359,6 +393,9 @@ private:
   std::size_t Size;
   std::vector<TPoint3D> Points;
   std::vector<double> Weights;
+  // The vertices (numbered from 1) whose weight is not positive, and
+  // their lines.
+  std::vector<std::pair<std::size_t, std::size_t>> NotPositive;
   TType Type_ = TType::None;
   int DegreeU = 0, DegreeV = 0;
   TBody Body = TBody::None;

@@ -38,13 +38,8 @@ public:
       Lines.Fail(std::string("a vertex needs 3 coordinates x, y, z (and a weight, if the ") +
                  Section + " have weights), this line has " +
                  (Found > 4 ? std::string("more") : std::to_string(Found)));
-    if (Weighted < 0)
-      Weighted = Found == 4;
-    else if (Weighted != (Found == 4))
-      Lines.Fail(Weighted ? "this vertex has no weight, the first one has: all vertices have a "
-                            "weight or none"
-                          : "this vertex has a weight, the first one has none: all vertices have "
-                            "a weight or none");
+    // (A field that is no number is named as such before the count of
+    // fields is compared with the first vertex's.)
     double Value[4] = {0, 0, 0, 1};
     for (std::size_t K = 0; K < Found; ++K) {
       const auto Parsed = ParseReal(Fields[K]);
@@ -53,6 +48,13 @@ public:
                                                                   : " is not a number"));
       Value[K] = *Parsed;
     }
+    if (Weighted < 0)
+      Weighted = Found == 4;
+    else if (Weighted != (Found == 4))
+      Lines.Fail(Weighted ? "this vertex has no weight, the first one has: all vertices have a "
+                            "weight or none"
+                          : "this vertex has a weight, the first one has none: all vertices have "
+                            "a weight or none");
     if (!(Value[3] > 0))
       Lines.Fail("the weight " + QuotedText(Fields[3]) + " is not positive");
     Point = {Value[0], Value[1], Value[2]};

@@ -79,6 +79,8 @@ TEST(PatchFile, MalformedFilesNameTheLineAndTheReason) {
       {"weight missing on the second vertex", Header + "16\n0 0 0 2\n0 0 0\n",
        "f.bpt:5: this vertex has no weight, the first one has: all vertices have a weight or none"},
       {"coordinate not a number", Header + "16\n0,abc,0\n", "f.bpt:4: 'abc' is not a number"},
+      {"a word after the coordinates", Header + "16\n0 0 0\n1 1 0 junk\n",
+       "f.bpt:5: 'junk' is not a number"},
       {"decimal comma", Header + "16\n0;5,0,0\n", "f.bpt:4: '0;5' is not a number"},
       {"infinity", Header + "16\n0,inf,0\n", "f.bpt:4: 'inf' is not a number"},
       {"beyond the range", Header + "16\n0,1e999,0\n", "f.bpt:4: '1e999' is beyond the range of a double"},

@@ -352,11 +352,16 @@ TEST(PatchLayouts, MalformedFilesOfEachLayoutNameTheLineAndTheReason) {
       {"obj: zero weight in a rational surface", "f.obj",
        "v 0 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\ncstype rat bezier\ndeg 1 1\nsurf 0 1 0 1 1 2 3 "
        "4\nend\n",
-       "f.obj:7: vertex 1 has a weight that is not positive"},
+       "f.obj:1: vertex 1 has a weight that is not positive, and the rational surf on line 7 uses "
+       "it"},
       {"obj: a continued line reports its first line", "f.obj",
        ObjHead + "surf 0 1 0 1 \\\n 1 2 \\\n 3\nend\n",
        "f.obj:7: a surface of degree 1 x 1 in 1 x 1 segments needs 4 control points, this one has "
        "3"},
+      {"obj: a bad word of a continued line is named on its own line", "f.obj",
+       ObjHead + "surf 0 1 0 1 \\\n 1 2 \\\n 3 x\nend\n", "f.obj:9: 'x' is not a vertex reference"},
+      {"obj: a bad degree on a continued line", "f.obj", "cstype bezier\ndeg 1 \\\n 0\n",
+       "f.obj:3: degree '0' is outside 1 to 15"},
       {"obj: parameters that do not increase", "f.obj",
        ObjHead + "surf 0 1 0 1 1 2 3 4\nparm u 0 0\n", "f.obj:8: parameter values must increase"},
       {"obj: a coordinate that is not a number", "f.obj", "v 0 zero 0\n",
