@@ -14,10 +14,10 @@
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& Path, int Error) {
-  throw std::runtime_error("cannot write " + QuotedText(Path, std::string::npos) + ": " +
-                           std::strerror(Error));
+[[noreturn]] void Fail(const std::string& Path, const std::string& Reason) {
+  throw std::runtime_error("cannot write " + QuotedText(Path, std::string::npos) + ": " + Reason);
 }
+[[noreturn]] void Fail(const std::string& Path, int Error) { Fail(Path, std::strerror(Error)); }
 
 // Where writing to Path must go: the file a symbolic link (or a chain of
 // them) points to, so that the link stays a link; Path itself otherwise.
@@ -62,6 +62,10 @@ void TAtomicFile::Open() {
   const std::string Name = Slash == std::string::npos ? Path : Path.substr(Slash + 1);
   struct stat Old {};
   Replacing = stat(Path.c_str(), &Old) == 0;
+  // A FIFO or a device (perhaps reached through a link) is not a file to
+  // replace: renaming over it would put a picture where /dev/null was.
+  if (Replacing && !S_ISREG(Old.st_mode) && !S_ISDIR(Old.st_mode))
+    Fail(Requested, "not a regular file");
   Mode = Old.st_mode & 07777;
   static unsigned Counter = 0;
   for (int Try = 0; File < 0 && Try < 100; ++Try) {

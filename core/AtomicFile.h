@@ -5,7 +5,8 @@
 // flushed. A failed or interrupted write never leaves a half-written file,
 // and never spoils one that was there before. A replaced file keeps its
 // permission bits; writing to a symbolic link replaces the file it points
-// to and keeps the link; the process's umask is never changed.
+// to and keeps the link; the process's umask is never changed. A FIFO or
+// a device is never replaced: writing to one is refused.
 
 #include <string>
 #include <string_view>

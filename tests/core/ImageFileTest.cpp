@@ -173,8 +173,22 @@ TEST_F(AtomicFileTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
   }
   EXPECT_THROW(WriteFileAtomically((Folder / "missing" / "x.png").string(), "new"),
                std::runtime_error);
+  // A FIFO, named or reached through a link, stays what it is.
+  const fs::path Fifo = Folder / "pipe.png";
+  ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+  fs::create_symlink("pipe.png", Folder / "to-pipe.png");
+  for (const fs::path& Path : {Fifo, Folder / "to-pipe.png"}) {
+    try {
+      WriteFileAtomically(Path.string(), "new");
+      ADD_FAILURE() << "no error for " << Path;
+    } catch (const std::runtime_error& Error) {
+      EXPECT_EQ(std::string(Error.what()),
+                "cannot write '" + Path.string() + "': not a regular file");
+    }
+    EXPECT_TRUE(fs::is_fifo(Fifo));
+  }
   EXPECT_EQ(ReadFile(Target), "old");
-  EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 4);
 }
 
 } // namespace
