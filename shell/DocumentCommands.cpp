@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+#include <string>
 #include <utility>
 
 void TDocumentCommands::OpenSurface(const QString& Path) {
@@ -82,8 +84,19 @@ void TDocumentCommands::Zoom(double Factor, double CentreX, double CentreY) {
 }
 
 void TDocumentCommands::MoveWindow(double X1, double X2, double Y1) {
-  const TFittedWindow Window{ShortDecimal(CheckedResult(X1)), ShortDecimal(CheckedResult(X2)),
-                             ShortDecimal(CheckedResult(Y1))};
+  X1 = CheckedResult(X1);
+  X2 = CheckedResult(X2);
+  Y1 = CheckedResult(Y1);
+  // Six digits move an edge by less than a thousandth of the window's
+  // width (half a pixel) until the window is deep in a zoom; there six
+  // digits can no longer tell its edges apart, and zooming in would move
+  // the window instead: the edge is then written as it is.
+  const double Width = std::fabs(X2 - X1);
+  const auto EdgeText = [Width](double Edge) {
+    std::string Text = ShortDecimal(Edge);
+    return std::fabs(TextToReal(Text) - Edge) <= Width / 1000 ? Text : ShortestText(Edge);
+  };
+  const TFittedWindow Window{EdgeText(X1), EdgeText(X2), EdgeText(Y1)};
   TryWindow(Window, Document.Patches());
   Panel.ShowWindow(Window);
 }

@@ -273,6 +273,32 @@ TEST_F(ViewCommandsTest, TheWheelZoomsAboutThePointerAndCtrlPlusMinusAboutTheCen
   EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
+TEST_F(ViewCommandsTest, ZoomingInKeepsShrinkingTheWindowUntilItIsTooSmall) {
+  // Past six significant digits (a window some 0.001 wide about x = 12.8)
+  // each step still makes the window 1.25 times smaller about its centre,
+  // until the window is too small for the pixel range: the usual box.
+  Start();
+  Control_Panel->Commands().MoveWindow(12.7, 12.9, 8.2);
+  Draw3D->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Draw3D));
+  const auto Edge = [](const QLineEdit* Field) { return TextToReal(Field->text().toStdString()); };
+  double Width = Edge(Control_Panel->EditX2) - Edge(Control_Panel->EditX1);
+  const double Middle = (Edge(Control_Panel->EditX1) + Edge(Control_Panel->EditX2)) / 2;
+  int Steps = 0;
+  for (; Steps < 200 && Boxes.Boxes.empty(); ++Steps) {
+    QTest::keyClick(Draw3D, Qt::Key_Plus, Qt::ControlModifier);
+    if (!Boxes.Boxes.empty())
+      break;
+    const double Now = Edge(Control_Panel->EditX2) - Edge(Control_Panel->EditX1);
+    ASSERT_NEAR(Now, Width / 1.25, Width * 2e-3) << "step " << Steps;
+    EXPECT_NEAR((Edge(Control_Panel->EditX1) + Edge(Control_Panel->EditX2)) / 2, Middle, Width);
+    Width = Now;
+  }
+  // (Six digits end near step 28: 12.8000 holds steps of 0.0001.)
+  EXPECT_GT(Steps, 30);
+  EXPECT_EQ(Boxes.Texts(), QStringList{QStringLiteral("Invalid floating point operation.")});
+}
+
 TEST_F(ViewCommandsTest, PanningMovesTheWindowWithThePointer) {
   const auto Pan = [](Qt::MouseButton Button, Qt::KeyboardModifiers Keys, QPoint From, QPoint To) {
     QWidget* Image = Draw3D->Image;
