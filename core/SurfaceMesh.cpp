@@ -1102,26 +1102,34 @@ bool TSurfaceMesh::HideWithin(const TPlanePoint& Q0, const TPlanePoint& Q1, cons
 
 namespace {
 
-// Moves the last of Hidden, the others in order of their starts, to its
-// place among them.
-void Place(std::vector<TSpan>& Hidden) {
-  const TSpan Last = Hidden.back();
-  std::size_t K = Hidden.size() - 1;
-  for (; K > 0 && Last.From < Hidden[K - 1].From; --K)
-    Hidden[K] = Hidden[K - 1];
-  Hidden[K] = Last;
+// Merges the last of Hidden into the others, which are disjoint and in
+// order, with gaps wider than Slack between them (a narrower gap closes up:
+// SlackOf). Kept merged, the parts stay few where many triangles hide the
+// same part of a segment (layers stacked one over another), and whether
+// they cover it is one comparison.
+void Merge(std::vector<TSpan>& Hidden, double Slack) {
+  TSpan New = Hidden.back();
+  Hidden.pop_back();
+  // The first part that reaches New (parts are in order of their ends too).
+  const auto First =
+      std::lower_bound(Hidden.begin(), Hidden.end(), New.From,
+                       [Slack](const TSpan& Part, double From) { return Part.To + Slack < From; });
+  auto Last = First;
+  for (; Last != Hidden.end() && Last->From <= New.To + Slack; ++Last) {
+    New.From = std::min(New.From, Last->From);
+    New.To = std::max(New.To, Last->To);
+  }
+  if (First == Last) {
+    Hidden.insert(First, New);
+  } else {
+    *First = New;
+    Hidden.erase(First + 1, Last);
+  }
 }
 
-// Whether Hidden (in order of their starts) leaves no gap in [0, 1] wider
-// than Slack.
+// Whether the merged parts leave no gap in [0, 1] wider than Slack.
 bool Covers(const std::vector<TSpan>& Hidden, double Slack) {
-  double Reach = 0;
-  for (const TSpan& Span : Hidden) {
-    if (Span.From > Reach + Slack)
-      return false;
-    Reach = std::max(Reach, Span.To);
-  }
-  return Reach >= 1;
+  return Hidden.size() == 1 && Hidden[0].From <= Slack && Hidden[0].To >= 1;
 }
 
 // A gap between two hidden parts of From -> To narrower than a billionth
@@ -1137,7 +1145,7 @@ double SlackOf(const TPlanePoint& From, const TPlanePoint& To) {
 bool TSurfaceMesh::HideByFiner(const TFinerCell& Cell, const TPlanePoint& From,
                                const TPlanePoint& To, const TCellBlock& Block,
                                const TNearCells* AcrossSides, std::vector<TSpan>& Hidden,
-                               double& Slack, double& HiddenLength) const {
+                               double& Slack) const {
   // Near a line on the mesh, a point is not hidden by the surface within a
   // grid step of it along the line and across it: that is the surface's
   // own there, which its chord lies a little off. Further on, where the
@@ -1167,7 +1175,7 @@ bool TSurfaceMesh::HideByFiner(const TFinerCell& Cell, const TPlanePoint& From,
   if (Cell.Left > std::max(From.X, To.X) || Cell.Right < std::min(From.X, To.X) ||
       Cell.Top > std::max(From.Y, To.Y) || Cell.Bottom < std::min(From.Y, To.Y))
     return false;
-  const std::size_t Had = Hidden.size();
+  bool Added = false;
   const int Side = static_cast<int>(Cell.Side);
   const double Behind = std::min(From.D, To.D) + DepthTolerance;
   const double Left = std::min(From.X, To.X), Right = std::max(From.X, To.X);
@@ -1208,20 +1216,18 @@ bool TSurfaceMesh::HideByFiner(const TFinerCell& Cell, const TPlanePoint& From,
         TSpan& Span = Hidden.back();
         Span.From = std::max(Span.From, Low);
         Span.To = std::min(Span.To, High);
-        if (!(Span.From < Span.To))
+        if (!(Span.From < Span.To)) {
           Hidden.pop_back();
+          continue;
+        }
+        if (Slack == 0)
+          Slack = SlackOf(From, To);
+        Merge(Hidden, Slack);
+        Added = true;
       }
     }
   }
-  if (Hidden.size() == Had)
-    return false;
-  if (Slack == 0)
-    Slack = SlackOf(From, To);
-  for (std::size_t Added = Had; Added < Hidden.size(); ++Added)
-    HiddenLength += Hidden[Added].To - Hidden[Added].From + Slack;
-  std::sort(Hidden.begin(), Hidden.end(),
-            [](const TSpan& L, const TSpan& R) { return L.From < R.From; });
-  return HiddenLength >= 1 && Covers(Hidden, Slack);
+  return Added && Covers(Hidden, Slack);
 }
 
 void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
@@ -1255,9 +1261,6 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
   TNearCells NearOther[2];
   const bool AnyAcross = NearCellsAcross(Block, NearOther);
   bool Whole = false;
-  // The hidden parts can cover the segment only once their lengths, with
-  // a gap of Slack beside each, add up to it.
-  double HiddenLength = 0;
   // Calls Visit(bin) for each bin the segment runs through, until the
   // hidden parts cover it.
   const auto EachBin = [&](const auto& Visit) {
@@ -1288,7 +1291,7 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
         // Its mark follows the grids' points.
         if (std::exchange(Stamps[GridPoints + Entry.Cell], Query) != Query)
           Whole = HideByFiner(Finer[Entry.Cell], From, To, Block, AnyAcross ? NearOther : nullptr,
-                              Hidden, Slack, HiddenLength);
+                              Hidden, Slack);
       }
     });
   EachBin([&](std::size_t Bin) {
@@ -1334,10 +1337,9 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
           continue;
         if (Slack == 0)
           Slack = SlackOf(From, To);
-        HiddenLength += Hidden.back().To - Hidden.back().From + Slack;
-        Place(Hidden);
+        Merge(Hidden, Slack);
         // Once the hidden parts cover the segment, the rest cannot matter.
-        if (HiddenLength >= 1 && Covers(Hidden, Slack)) {
+        if (Covers(Hidden, Slack)) {
           Whole = true;
           break;
         }

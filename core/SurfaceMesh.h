@@ -351,15 +351,15 @@ private:
   // the surface in the picture plane, from the grid's second differences,
   // and gives each a finer grid (all of one side), on all threads.
   void Refine(const TView3D& View, std::span<const TPatch> Set);
-  // Adds to Hidden, in order, the parts of From -> To that the finer cell
-  // hides, for a segment whose near cells are Block and, if given,
-  // AcrossSides[0 ... 1]; adds their lengths to HiddenLength as the query
-  // does (setting Slack, if 0, as it would). True once Hidden covers the
-  // segment. (Out of the query's loop, which seldom needs it.)
+  // Merges into Hidden the parts of From -> To that the finer cell hides,
+  // for a segment whose near cells are Block and, if given,
+  // AcrossSides[0 ... 1], as the query does (setting Slack, if 0, as it
+  // would). True once Hidden covers the segment. (Out of the query's loop,
+  // which seldom needs it.)
   [[gnu::noinline]] bool HideByFiner(const TFinerCell& Cell, const TPlanePoint& From,
                                      const TPlanePoint& To, const TCellBlock& Block,
                                      const TNearCells* AcrossSides, std::vector<TSpan>& Hidden,
-                                     double& Slack, double& HiddenLength) const;
+                                     double& Slack) const;
   void FindWherePatchesMeet(std::span<const TPatch> Set, double Tolerance);
   // The cells of other patches near a block of cells that reaches past its
   // patch's sides: those along the sides across which it reaches (the

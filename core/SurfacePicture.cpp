@@ -96,6 +96,7 @@ void DrawSurface(TView3D& View, std::span<const TPatch> Patches, double Alfa, do
   View.SetAxonometry(Alfa, Beta);
 
   if (Options.Style == TPictureStyle::Wire) {
+    View.ReleaseSolid();
     // Every line whole, drawn as it is made.
     EachPictureLine<true>(View, Patches, Options.Net,
                           [&View](const TPointArray& Points, std::uint16_t Count, TRgb8 Colour,
@@ -108,7 +109,7 @@ void DrawSurface(TView3D& View, std::span<const TPatch> Patches, double Alfa, do
   } else {
     // The mesh of the whole surface first, then each line's visible parts,
     // then the outline.
-    TSolidPicture& Solid = View.Solid();
+    TSolidPicture& Solid = View.Solid(Patches.size());
     Solid.Begin(View, Patches, Options.Style == TPictureStyle::Shaded);
     // The lit surface is coloured last, where no line lies over it, also
     // when a fault stops the picture.

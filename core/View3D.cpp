@@ -24,10 +24,18 @@ TPatchGrid& TView3D::Grid() {
   return *PatchGrid;
 }
 
-TSolidPicture& TView3D::Solid() {
+TSolidPicture& TView3D::Solid(std::size_t PatchCount) {
+  if (SolidWork && PatchCount < SolidPatchCount / 4)
+    ReleaseSolid();
   if (!SolidWork)
     SolidWork = std::make_unique<TSolidPicture>();
+  SolidPatchCount = std::max(SolidPatchCount, PatchCount);
   return *SolidWork;
+}
+
+void TView3D::ReleaseSolid() {
+  SolidWork.reset();
+  SolidPatchCount = 0;
 }
 
 void TView3D::SetCanvasSize(int W, int H) {

@@ -103,8 +103,12 @@ public:
   // picture and kept.
   TPatchGrid& Grid();
   // The solid styles' mesh and working buffers, made at the first solid
-  // picture and kept.
-  TSolidPicture& Solid();
+  // picture and kept for the next, unless PatchCount is far below the
+  // count they were last made for: they keep the capacity of the largest
+  // set drawn, some 28 KB a patch.
+  TSolidPicture& Solid(std::size_t PatchCount);
+  // Lets the solid styles' buffers go: a wire picture needs none.
+  void ReleaseSolid();
 
   // Called by the picture sequence when a picture is complete (not when a
   // fault stopped it), with its angles: where the view is shown, the time
@@ -119,6 +123,7 @@ public:
 private:
   std::unique_ptr<TPatchGrid> PatchGrid;
   std::unique_ptr<TSolidPicture> SolidWork;
+  std::size_t SolidPatchCount = 0;
   std::vector<TPixelPoint> Pixels;
   std::vector<TPair> PlaneWork;
 

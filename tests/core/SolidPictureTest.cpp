@@ -21,6 +21,19 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <malloc.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLMESH_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLMESH_ADDRESS_SANITIZER 1
+#endif
+#ifdef QUILLMESH_ADDRESS_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#endif
 #include <memory>
 #include <numbers>
 #include <string>
@@ -837,6 +850,47 @@ TEST_F(SolidPictureTest, APictureStoppedByAFaultKeepsItsLitSurface) {
   EXPECT_EQ(Curves, 0u); // no curve comes before the second net
   EXPECT_GT(Lines, 500u);
   EXPECT_GT(Lit, 20000u);
+}
+
+namespace {
+
+// The bytes the program has allocated and not freed.
+std::size_t HeapInUse() {
+#ifdef QUILLMESH_ADDRESS_SANITIZER
+  // The sanitizer's allocator replaces the C library's.
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  // Mapped blocks included: large buffers are mapped.
+  const struct mallinfo2 Info = mallinfo2();
+  return Info.uordblks + Info.hblkhd;
+#endif
+}
+
+} // namespace
+
+// The solid styles' mesh and bins take some 28 KB a patch and outlive the
+// picture, so that the next one reuses them. They must not stay once a wire
+// picture needs none, nor keep the size of a large set while a small one is
+// drawn.
+TEST_F(SolidPictureTest, TheSolidBuffersAreLetGoWhenNoLongerNeeded) {
+  const auto InUse = [] { return static_cast<double>(HeapInUse()); };
+  TPatchSet Large; // 1,000 squares side by side
+  for (int I = 0; I < 40; ++I)
+    for (int J = 0; J < 25; ++J) {
+      const double X = -200 + 10 * I, Y = -125 + 10 * J;
+      Large.push_back(FlatPatch({X, Y, 0}, {X, Y + 10, 0}, {X + 10, Y, 0}));
+    }
+  const TStartInputs Inputs{-300, 300, -200, 20, 30};
+  const double Before = InUse();
+  StartPicture(View, Inputs, Large, {TPictureStyle::Hidden, true});
+  const double Solid = InUse() - Before;
+  ASSERT_GT(Solid, 10e6); // the buffers this test is about
+  StartPicture(View, Inputs, Large, {TPictureStyle::Wire, true});
+  EXPECT_LT(InUse() - Before, Solid / 10);
+  StartPicture(View, Inputs, Large, {TPictureStyle::Shaded, true});
+  StartPicture(View, Inputs, BuiltInPatchSet(), {TPictureStyle::Shaded, true});
+  // (The lit surface's buffers, the raster's size, stay.)
+  EXPECT_LT(InUse() - Before, Solid / 4);
 }
 
 TEST(PictureStyleTest, NamesOnTheCommandLine) {
