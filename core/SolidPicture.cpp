@@ -25,6 +25,27 @@ constexpr bool NotWhite(TRgb8 Colour) {
 static_assert(NotWhite(NetRowColour) && NotWhite(NetColumnColour) && NotWhite(MeshColour) &&
               NotWhite(OutlineColour));
 
+// The part [Low, High] of P -> Q that lies over the raster's pixel
+// centres (0 ... Width - 1 by 0 ... Height - 1); false if none does.
+bool OverRaster(const TPlanePoint& P, const TPlanePoint& Q, int Width, int Height, double& Low,
+                double& High) {
+  Low = 0, High = 1;
+  // Where the segment meets each side's half-plane, Step T <= Room.
+  const auto Clip = [&](double Step, double Room) {
+    if (Step == 0)
+      return Room >= 0;
+    const double T = Room / Step;
+    if (Step < 0)
+      Low = std::max(Low, T);
+    else
+      High = std::min(High, T);
+    return Low <= High;
+  };
+  const double Dx = Q.X - P.X, Dy = Q.Y - P.Y;
+  return Clip(-Dx, P.X) && Clip(Dx, Width - 1 - P.X) && Clip(-Dy, P.Y) &&
+         Clip(Dy, Height - 1 - P.Y);
+}
+
 } // namespace
 
 void TSolidPicture::Begin(TView3D& View, std::span<const TPatch> Patches, bool Shaded) {
@@ -110,6 +131,19 @@ void TSolidPicture::Line(TView3D& View, const TPointArray& Curve, std::uint16_t 
 
 void TSolidPicture::Outline(TView3D& View) {
   const TSurfaceMesh& M = Surface;
+  // A piece of the outline, cut to the raster: a line with an end off the
+  // raster is not drawn, and in a close-up a cell, and so a piece, can
+  // reach far past it.
+  const auto AddPiece = [&](const TPlanePoint& From, const TPlanePoint& To,
+                            const TCellBlock& Around) {
+    double Low = 0, High = 1;
+    if (!OverRaster(From, To, View.CanvasWidth(), View.CanvasHeight(), Low, High))
+      return;
+    const std::size_t First = Points.size();
+    Points.push_back(Low > 0 ? Between(From, To, Low) : From);
+    Points.push_back(High < 1 ? Between(From, To, High) : To);
+    Gather(View, {First, 1, 2, OutlineColour, false, TGathered::InCell, {}, Around});
+  };
   // The outline's pieces in the cell whose corner (row 0, column 0) is
   // point Origin, in a grid of points Stride apart a row, Side cells a
   // side: in each triangle, between its corners' facing values.
@@ -145,12 +179,8 @@ void TSolidPicture::Outline(TView3D& View) {
             const TPlanePoint& Q = M.PointAt(H);
             Ends[Found++] = Between(P, Q, T);
           }
-          if (Found == 2) {
-            const std::size_t First = Points.size();
-            Points.push_back(Ends[0]);
-            Points.push_back(Ends[1]);
-            Gather(View, {First, 1, 2, OutlineColour, false, TGathered::InCell, {}, Around});
-          }
+          if (Found == 2)
+            AddPiece(Ends[0], Ends[1], Around);
         }
       }
   };
@@ -178,10 +208,7 @@ void TSolidPicture::Outline(TView3D& View) {
       const double T = (Cuts[N] + Cuts[N + 1]) / 2;
       if (!(Cuts[N] < Cuts[N + 1]) || (A + T * (B - A) > 0) == (C + T * (D - C) > 0))
         continue;
-      const std::size_t First = Points.size();
-      Points.push_back(Between(P, Q, Cuts[N]));
-      Points.push_back(Between(P, Q, Cuts[N + 1]));
-      Gather(View, {First, 1, 2, OutlineColour, false, TGathered::InCell, {}, Around});
+      AddPiece(Between(P, Q, Cuts[N]), Between(P, Q, Cuts[N + 1]), Around);
     }
   };
   // The cell along side S of a patch at step K, and its finer grid's

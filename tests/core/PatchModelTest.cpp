@@ -458,14 +458,17 @@ TEST(PatchModel, TheOutlineOfARationalSphereIsItsCircle) {
   // (Seen from nearly above, the outline runs just inside the patches,
   // next to the edges where they meet. In the close window, part of the
   // circle some 1,900 pixels across, the chords of the picture's grid lie
-  // up to 1.4 pixels inside it.)
+  // up to 1.4 pixels inside it. In the closer one, the circle is some
+  // 150,000 pixels across, and a cell of the grid thousands: the outline's
+  // pieces reach far past the raster.)
   struct TWindow {
     double X1, X2, Y1;
   };
-  const TWindow Whole{-300, 300, -200}, Close{120, 160, -20};
+  const TWindow Whole{-300, 300, -200}, Close{120, 160, -20}, Closer{149.5, 150.5, -0.5};
   for (const auto& [Alfa, Beta, Window] :
        {std::tuple{20.0, 30.0, Whole}, std::tuple{200.0, 75.0, Whole},
-        std::tuple{45.0, 89.0, Whole}, std::tuple{20.0, 30.0, Close}}) {
+        std::tuple{45.0, 89.0, Whole}, std::tuple{20.0, 30.0, Close},
+        std::tuple{20.0, 30.0, Closer}}) {
     TView3D View;
     SetUpPictureView(View);
     TPictureRecording Lines;
@@ -478,24 +481,36 @@ TEST(PatchModel, TheOutlineOfARationalSphereIsItsCircle) {
     for (const TRecordedLine& Line : Lines.Lines) {
       if (Line.R != 0 || Line.G != 0 || Line.B != 0)
         continue;
-      for (const TPair& P : Line.Points) {
-        const double X = P.first - Centre.first, Y = P.second - Centre.second;
-        EXPECT_LT(std::hypot(X, Y) * std::fabs(1 - R / Image.RadiusAt(X, Y)), 1.0) << X << " " << Y;
-        ++Outline;
+      // Each piece along its length, half a pixel apart at most.
+      for (std::size_t K = 1; K < Line.Points.size(); ++K) {
+        const TPair &From = Line.Points[K - 1], &To = Line.Points[K];
+        const int Steps =
+            1 + static_cast<int>(2 * std::hypot(To.first - From.first, To.second - From.second));
+        for (int Step = 0; Step <= Steps; ++Step) {
+          const double T = static_cast<double>(Step) / Steps;
+          const double X = From.first + T * (To.first - From.first) - Centre.first,
+                       Y = From.second + T * (To.second - From.second) - Centre.second;
+          EXPECT_LT(std::hypot(X, Y) * std::fabs(1 - R / Image.RadiusAt(X, Y)), 1.0)
+              << X << " " << Y;
+          ++Outline;
+        }
       }
     }
     EXPECT_GT(Outline, 20u);
     // No crack: every point of the ellipse has an outline pixel within a
     // pixel and a half (the closed sphere's edge has no boundary curve).
     int OnRaster = 0;
-    for (int Step = 0; Step < 720; ++Step) {
-      const double Angle = Step * std::numbers::pi / 360;
+    double Longest = 0;
+    for (int Step = 0; Step < 64; ++Step)
+      Longest = std::max(Longest, Image.Reach(Step * std::numbers::pi / 32));
+    // Half a pixel apart round the ellipse, at most.
+    const int Steps = static_cast<int>(std::ceil(4 * std::numbers::pi * Longest));
+    for (int Step = 0; Step < Steps; ++Step) {
+      const double Angle = Step * 2 * std::numbers::pi / Steps;
       const double Scale = Image.Reach(Angle);
       const double X = Centre.first + Scale * std::cos(Angle),
                    Y = Centre.second + Scale * std::sin(Angle);
-      // (A piece with an end off the raster is left out, as every line's
-      // is; the close window's pieces are up to some 30 pixels long.)
-      if (X < 40 || X > View.CanvasWidth() - 40 || Y < 40 || Y > View.CanvasHeight() - 40)
+      if (X < 1 || X > View.CanvasWidth() - 2 || Y < 1 || Y > View.CanvasHeight() - 2)
         continue;
       ++OnRaster;
       bool Found = false;
@@ -505,7 +520,7 @@ TEST(PatchModel, TheOutlineOfARationalSphereIsItsCircle) {
                     Py = static_cast<int>(std::lround(Y)) + Dy;
           Found = std::hypot(Px - X, Py - Y) <= 1.5 && PixelAt(View, Px, Py) == TRgb{0, 0, 0};
         }
-      EXPECT_TRUE(Found) << "angle " << Step / 2.0 << " at " << X << ", " << Y;
+      EXPECT_TRUE(Found) << "angle " << Angle << " at " << X << ", " << Y;
     }
     EXPECT_GT(OnRaster, 6);
   }
