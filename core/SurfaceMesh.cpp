@@ -326,7 +326,6 @@ inline float FloatAbove(double Value) { return -FloatBelow(-Value); }
 
 void TSurfaceMesh::Refine(const TView3D& View, std::span<const TPatch> Set) {
   Finer.clear();
-  Lifts.clear();
   FinerBands.clear();
   GridPoints = Points.size();
   const int CellRows = RowCount - 1, CellColumns = ColumnCount - 1;
@@ -534,20 +533,6 @@ void TSurfaceMesh::Refine(const TView3D& View, std::span<const TPatch> Set) {
           Cell.Bottom = std::max(Cell.Bottom, P.Y);
           Nearest = std::max(Nearest, P.D);
         }
-      // How far the points stand in front of the cell's chord triangles
-      // (the first from corner (0, 0) through (1, 0) to (1, 1), the second
-      // through (1, 1) and (0, 1)), at the same parameters.
-      const double D00 = Points[Corner[0][0]].D, D10 = Points[Corner[1][0]].D,
-                   D11 = Points[Corner[1][1]].D, D01 = Points[Corner[0][1]].D;
-      double Lift = 0;
-      for (int I = 0; I <= Side; ++I)
-        for (int J = 0; J <= Side; ++J) {
-          const double S = static_cast<double>(I) / Side, T = static_cast<double>(J) / Side;
-          const double OnChords = S >= T ? D00 + S * (D10 - D00) + T * (D11 - D10)
-                                         : D00 + T * (D01 - D00) + S * (D11 - D01);
-          Lift = std::max(Lift, Points[Cell.At(I, J)].D - OnChords);
-        }
-      Cell.Lift = Lift;
       // Each row's and each column's box, so that a query passes over
       // those beside its segment.
       for (int Way = 0; Way < 2; ++Way)
@@ -566,27 +551,6 @@ void TSurfaceMesh::Refine(const TView3D& View, std::span<const TPatch> Set) {
       Cell.Nearest = FloatAbove(Nearest);
     }
   });
-  Lifts.assign(GridPoints, 0.0f);
-  for (const TFinerCell& Cell : Finer)
-    Lifts[Cell.Cell] = FloatAbove(Cell.Lift);
-}
-
-double TSurfaceMesh::LineMargin(const TCellBlock* Block) const {
-  if (Block == nullptr || Lifts.empty())
-    return DepthTolerance;
-  // The cells the line runs between: the middle column of a block of two
-  // rows (a curve of constant u), the middle row of one of two columns, or
-  // the middle cell of three by three (a piece of the outline); those
-  // beyond the patch's sides are not there.
-  const int A = Block->Rows == 3 ? Block->A + 1 : Block->A;
-  const int B = Block->Columns == 3 ? Block->B + 1 : Block->B;
-  const int Rows = Block->Rows == 2 ? 2 : 1, Columns = Block->Columns == 2 ? 2 : 1;
-  float Lift = 0;
-  for (int Row = A; Row < A + Rows; ++Row)
-    for (int Column = B; Column < B + Columns; ++Column)
-      if (Row >= 0 && Row + 1 < RowCount && Column >= 0 && Column + 1 < ColumnCount)
-        Lift = std::max(Lift, Lifts[Index(Block->Patch, Row, Column)]);
-  return DepthTolerance + OwnSurfaceLifts * Lift;
 }
 
 void TSurfaceMesh::FindWherePatchesMeet(std::span<const TPatch> Set, double Tolerance) {
@@ -1081,7 +1045,7 @@ inline bool OneSide(double S0, double S1, double S2) {
 } // namespace
 
 bool TSurfaceMesh::HideBy(const TPlanePoint& P0, const TPlanePoint& P1, const TPlanePoint& P2,
-                          const TPlanePoint& From, const TPlanePoint& To, double Margin,
+                          const TPlanePoint& From, const TPlanePoint& To,
                           std::vector<TSpan>& Hidden) const {
   if (BesideBox(P0, P1, P2, From, To))
     return false;
@@ -1090,11 +1054,11 @@ bool TSurfaceMesh::HideBy(const TPlanePoint& P0, const TPlanePoint& P1, const TP
     if (OneSide(SideOf(P0, From, Nx, Ny), SideOf(P1, From, Nx, Ny), SideOf(P2, From, Nx, Ny)))
       return false;
   }
-  return HideWithin(P0, P1, P2, From, To, Margin, Hidden);
+  return HideWithin(P0, P1, P2, From, To, Hidden);
 }
 
 bool TSurfaceMesh::HideWithin(const TPlanePoint& Q0, const TPlanePoint& Q1, const TPlanePoint& Q2,
-                              const TPlanePoint& From, const TPlanePoint& To, double Margin,
+                              const TPlanePoint& From, const TPlanePoint& To,
                               std::vector<TSpan>& Hidden) const {
   const TPlanePoint *P0 = &Q0, *P1 = &Q1, *P2 = &Q2;
   const double Area = (P1->X - P0->X) * (P2->Y - P0->Y) - (P1->Y - P0->Y) * (P2->X - P0->X);
@@ -1128,8 +1092,8 @@ bool TSurfaceMesh::HideWithin(const TPlanePoint& Q0, const TPlanePoint& Q1, cons
   // The triangle's depth over the segment's ends (the same linear function
   // of the plane, so linear along the segment), less the segment's own.
   const double Dd1 = P1->D - P0->D, Dd2 = P2->D - P0->D;
-  const double InFrontA = P0->D + (W1a * Dd1 + W2a * Dd2) / Area - From.D - Margin;
-  const double InFrontB = P0->D + (W1b * Dd1 + W2b * Dd2) / Area - To.D - Margin;
+  const double InFrontA = P0->D + (W1a * Dd1 + W2a * Dd2) / Area - From.D - DepthTolerance;
+  const double InFrontB = P0->D + (W1b * Dd1 + W2b * Dd2) / Area - To.D - DepthTolerance;
   if (!Positive(InFrontA, InFrontB, Low, High))
     return false;
   Hidden.push_back({Low, High});
@@ -1180,8 +1144,8 @@ double SlackOf(const TPlanePoint& From, const TPlanePoint& To) {
 
 bool TSurfaceMesh::HideByFiner(const TFinerCell& Cell, const TPlanePoint& From,
                                const TPlanePoint& To, const TCellBlock& Block,
-                               const TNearCells* AcrossSides, double Margin,
-                               std::vector<TSpan>& Hidden, double& Slack) const {
+                               const TNearCells* AcrossSides, std::vector<TSpan>& Hidden,
+                               double& Slack) const {
   // Near a line on the mesh, a point is not hidden by the surface within a
   // grid step of it along the line and across it: that is the surface's
   // own there, which its chord lies a little off. Further on, where the
@@ -1213,7 +1177,7 @@ bool TSurfaceMesh::HideByFiner(const TFinerCell& Cell, const TPlanePoint& From,
     return false;
   bool Added = false;
   const int Side = static_cast<int>(Cell.Side);
-  const double Behind = std::min(From.D, To.D) + Margin;
+  const double Behind = std::min(From.D, To.D) + DepthTolerance;
   const double Left = std::min(From.X, To.X), Right = std::max(From.X, To.X);
   const double Top = std::min(From.Y, To.Y), Bottom = std::max(From.Y, To.Y);
   const auto Meets = [&](const TBand& Band) {
@@ -1247,7 +1211,7 @@ bool TSurfaceMesh::HideByFiner(const TFinerCell& Cell, const TPlanePoint& From,
         continue;
       for (unsigned Half = 0; Half < 2; ++Half) {
         if (CoveredArea(*P[0], *P[Half + 1], *P[Half + 2]) == 0 ||
-            !HideBy(*P[0], *P[Half + 1], *P[Half + 2], From, To, Margin, Hidden))
+            !HideBy(*P[0], *P[Half + 1], *P[Half + 2], From, To, Hidden))
           continue;
         TSpan& Span = Hidden.back();
         Span.From = std::max(Span.From, Low);
@@ -1286,8 +1250,7 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
   const auto Clamp = [](double Value, int Count) { return ClampedFloor(Value, Count - 1); };
   const int FirstRow = Clamp((Top - BinY0) / BinSize, BinRows);
   const int LastRow = Clamp((Bottom - BinY0) / BinSize, BinRows);
-  const double Margin = LineMargin(Near);
-  const double Behind = std::min(From.D, To.D) + Margin;
+  const double Behind = std::min(From.D, To.D) + DepthTolerance;
   // SlackOf, wanted only once a part is hidden.
   double Slack = 0;
   // (Without a block, an empty one.)
@@ -1328,7 +1291,7 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
         // Its mark follows the grids' points.
         if (std::exchange(Stamps[GridPoints + Entry.Cell], Query) != Query)
           Whole = HideByFiner(Finer[Entry.Cell], From, To, Block, AnyAcross ? NearOther : nullptr,
-                              Margin, Hidden, Slack);
+                              Hidden, Slack);
       }
     });
   EachBin([&](std::size_t Bin) {
@@ -1370,7 +1333,7 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
       }
       for (unsigned Half = 0; Half < 2; ++Half) {
         if ((Listed >> Half & 1) == 0 || BesideBox(*P[0], *P[Half + 1], *P[Half + 2], From, To) ||
-            !HideWithin(*P[0], *P[Half + 1], *P[Half + 2], From, To, Margin, Hidden))
+            !HideWithin(*P[0], *P[Half + 1], *P[Half + 2], From, To, Hidden))
           continue;
         if (Slack == 0)
           Slack = SlackOf(From, To);

@@ -153,21 +153,12 @@ public:
   // that is not refined, its points lie on the chord between them, so
   // that the two cells meet without a gap.
   static constexpr int MostFinerSide = 16;
-  // A line on the mesh is hidden only where the surface lies in front of
-  // it by more than this many times its own cells' lift (LineMargin): the
-  // surface beside those cells stands off the chords about as far as theirs
-  // does.
-  static constexpr double OwnSurfaceLifts = 2;
   struct TFinerCell {
     std::uint32_t Cell; // the index of its first corner, (A, B), in Points
     std::uint32_t Start;
     std::uint32_t Side;
     std::uint32_t Bands; // its rows' boxes, then its columns', in FinerBands
     float Nearest;       // rounded towards the viewer
-    // How far its points lie in front of the cell's two chord triangles at
-    // the same parameters, at most: how far the surface here stands off
-    // the mesh the curves' chords lie on.
-    double Lift;
     double Left, Right, Top, Bottom;
     std::size_t At(int I, int J) const {
       return Start + static_cast<std::size_t>(I) * (Side + 1) + static_cast<std::size_t>(J);
@@ -351,14 +342,6 @@ private:
     return Index(Copy.Of, Row, Column);
   }
   std::vector<TFinerCell> Finer;
-  // Each cell's finer grid's lift, by the index of its first corner in
-  // Points (0 for a cell without one); empty while no cell has one.
-  std::vector<float> Lifts;
-  // How far in front of a segment with near cells Block the surface must
-  // lie to hide it (the depth tolerance without a block): the chords of a
-  // line on the mesh lie behind the surface the line is drawn for by up to
-  // the lift of the cells it borders.
-  double LineMargin(const TCellBlock* Block) const;
   struct TBand {
     double Left, Right, Top, Bottom;
   };
@@ -375,23 +358,20 @@ private:
   // which seldom needs it.)
   [[gnu::noinline]] bool HideByFiner(const TFinerCell& Cell, const TPlanePoint& From,
                                      const TPlanePoint& To, const TCellBlock& Block,
-                                     const TNearCells* AcrossSides, double Margin,
-                                     std::vector<TSpan>& Hidden, double& Slack) const;
+                                     const TNearCells* AcrossSides, std::vector<TSpan>& Hidden,
+                                     double& Slack) const;
   void FindWherePatchesMeet(std::span<const TPatch> Set, double Tolerance);
   // The cells of other patches near a block of cells that reaches past its
   // patch's sides: those along the sides across which it reaches (the
   // patches meeting there smoothly). False if there are none.
   bool NearCellsAcross(const TCellBlock& Block, TNearCells Near[2]) const;
   void SortIntoBins(int Width, int Height);
-  // Adds the part of From -> To that triangle P0 P1 P2 hides to Hidden (a
-  // point is hidden where the triangle lies in front of it by more than
-  // Margin); true if it hides any. (Not for a sliver, which covers nothing:
-  // the bins leave those out, as HideByFiner does.)
+  // Adds the part of From -> To that triangle P0 P1 P2 hides to Hidden;
+  // true if it hides any. (Not for a sliver, which covers nothing: the bins
+  // leave those out, as HideByFiner does.)
   bool HideBy(const TPlanePoint& P0, const TPlanePoint& P1, const TPlanePoint& P2,
-              const TPlanePoint& From, const TPlanePoint& To, double Margin,
-              std::vector<TSpan>& Hidden) const;
+              const TPlanePoint& From, const TPlanePoint& To, std::vector<TSpan>& Hidden) const;
   // HideBy for a triangle that meets the segment's box and its line.
   bool HideWithin(const TPlanePoint& P0, const TPlanePoint& P1, const TPlanePoint& P2,
-                  const TPlanePoint& From, const TPlanePoint& To, double Margin,
-                  std::vector<TSpan>& Hidden) const;
+                  const TPlanePoint& From, const TPlanePoint& To, std::vector<TSpan>& Hidden) const;
 };

@@ -8,7 +8,6 @@
 #include "PatchFile.h"
 #include "PatchGrid.h"
 #include "PictureRecording.h"
-#include "SurfaceMesh.h"
 #include "SurfacePicture.h"
 #include "ViewFixture.h"
 
@@ -524,80 +523,6 @@ TEST(PatchModel, TheOutlineOfARationalSphereIsItsCircle) {
       EXPECT_TRUE(Found) << "angle " << Angle << " at " << X << ", " << Y;
     }
     EXPECT_GT(OnRaster, 6);
-  }
-}
-
-// A rational patch's weights can be changed without changing its surface:
-// weights times Cu^i Cv^j run the same points at other parameters, and
-// bunch the grid lines towards one side, so that a grid chord into the
-// pole spans a good part of the octant and stands pixels off the surface.
-// Every curve is still on the surface, and on a convex body a point shows
-// exactly where the surface faces the viewer: the chords there are drawn
-// whole, none cut where the surface beside them stands off them.
-TEST(PatchModel, CurvesOnAnOctantWithBunchedGridLinesShowWhereItFacesTheViewer) {
-  const double R = 150;
-  // (Its first row is the pole: weighed less, it draws the grid lines away
-  // from it.)
-  TPatchSet Set = {Sphere(R)[0]};
-  for (int I = 0; I < 3; ++I)
-    for (int J = 0; J < 3; ++J)
-      Set[0].Weights[static_cast<std::size_t>(3 * I + J)] *= std::pow(10.0, I);
-  // The exact point of a biquadratic rational patch.
-  const auto At = [](const TPatch& P, double U, double V) {
-    const double Bu[3] = {(1 - U) * (1 - U), 2 * U * (1 - U), U * U};
-    const double Bv[3] = {(1 - V) * (1 - V), 2 * V * (1 - V), V * V};
-    TPoint3D Sum{};
-    double Weight = 0;
-    for (int I = 0; I < 3; ++I)
-      for (int J = 0; J < 3; ++J) {
-        const double W = Bu[I] * Bv[J] * P.WeightAt(I, J);
-        Sum = {Sum.x + W * P.At(I, J).x, Sum.y + W * P.At(I, J).y, Sum.z + W * P.At(I, J).z};
-        Weight += W;
-      }
-    return TPoint3D{Sum.x / Weight, Sum.y / Weight, Sum.z / Weight};
-  };
-  for (const auto& [Alfa, Beta] :
-       {std::pair{20.0, 30.0}, std::pair{60.0, 10.0}, std::pair{45.0, 80.0}}) {
-    TView3D View;
-    SetUpPictureView(View);
-    const double X1 = -200, X2 = 200, Y1 = -200;
-    View.SetWindow(X1, X2, Y1, WindowTop(X1, X2, Y1, 500, 505));
-    View.SetAxonometry(Alfa, Beta);
-    TSurfaceMesh Mesh;
-    Mesh.Build(View, Set);
-    TMeshQuery Query;
-    const TPoint3D Toward = TowardViewer(Alfa, Beta);
-    int Facing = 0;
-    for (std::size_t Patch = 0; Patch < Set.size(); ++Patch)
-      for (const bool ConstantU : {true, false})
-        for (int Fixed = 0; Fixed <= 20; ++Fixed)
-          for (int K = 0; K < 20; ++K) {
-            // Facing the viewer all along, clearly (the outward normal is
-            // the point over R).
-            bool Front = true;
-            for (int Step = 0; Step <= 8 && Front; ++Step) {
-              const double Along = (K + Step / 8.0) / 20, Across = Fixed / 20.0;
-              const TPoint3D P =
-                  ConstantU ? At(Set[Patch], Across, Along) : At(Set[Patch], Along, Across);
-              Front = P.x * Toward.x + P.y * Toward.y + P.z * Toward.z > 0.3 * R;
-            }
-            if (!Front)
-              continue;
-            ++Facing;
-            const TGridLine Line{Patch, ConstantU, Fixed};
-            const auto Point = [&](int Step) {
-              return ConstantU ? Mesh.Point(Patch, Fixed, Step) : Mesh.Point(Patch, Step, Fixed);
-            };
-            std::vector<TSpan> Spans;
-            const TCellBlock Near = Line.NearOf(K);
-            Mesh.VisibleSpans(Point(K), Point(K + 1), &Near, Spans, Query);
-            EXPECT_TRUE(Spans.size() == 1 && Spans[0].From == 0 && Spans[0].To == 1)
-                << "at " << Alfa << "°, patch " << Patch << (ConstantU ? " u " : " v ") << Fixed
-                << " segment " << K << ": " << Spans.size() << " parts, the first from "
-                << (Spans.empty() ? -1 : Spans[0].From) << " to "
-                << (Spans.empty() ? -1 : Spans[0].To);
-          }
-    EXPECT_GT(Facing, 200);
   }
 }
 
