@@ -22,6 +22,10 @@
 #include <cmath>
 #include <limits>
 #include <malloc.h>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <tuple>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -34,10 +38,6 @@
 #ifdef QUILLMESH_ADDRESS_SANITIZER
 #include <sanitizer/allocator_interface.h>
 #endif
-#include <memory>
-#include <numbers>
-#include <string>
-#include <tuple>
 
 namespace {
 
