@@ -11,8 +11,10 @@
 namespace {
 
 // Lines are gathered until they hold this many segments: enough to share
-// among the threads, few enough that the gathered points stay in cache.
-constexpr std::size_t BatchSegments = 16384;
+// among the threads (a 32-patch set's lines and outline make one batch,
+// so no thread waits at a batch's end: with batches of 16,384 its picture
+// took 15 % longer on eight threads), few enough to stay in cache.
+constexpr std::size_t BatchSegments = 65536;
 // Segments a job should hold at least: enough that taking a job costs
 // little beside it.
 constexpr std::size_t JobSegments = 512;

@@ -130,6 +130,12 @@ struct TBox {
           std::max(std::max(P[0]->Y, P1.Y), std::max(P[2]->Y, P3.Y))};
 }
 
+// Patches a job takes: up to 16 (runs of 4 measured the same on two
+// processors), fewer where a small set would leave most threads idle.
+std::size_t PatchesARun(std::size_t Patches, std::size_t Threads) {
+  return std::clamp<std::size_t>(Patches / (2 * Threads), 1, 16);
+}
+
 } // namespace
 
 // Where the normal vanishes (a pole, a collapsed edge) the limit from inside
@@ -254,7 +260,7 @@ void TSurfaceMesh::Build(TView3D& View, std::span<const TPatch> Set) {
     E->BasisU.resize(static_cast<std::size_t>(RowCount));
     E->BasisV.resize(static_cast<std::size_t>(ColumnCount));
   }
-  constexpr std::size_t RunPatches = 16;
+  const std::size_t RunPatches = PatchesARun(Patches, Threads);
   const std::size_t Jobs = (Patches + RunPatches - 1) / RunPatches;
   Magnitudes.assign(Jobs, 1.0);
   const TView3D& Viewing = View; // read by every thread
@@ -360,10 +366,14 @@ void TSurfaceMesh::Refine(const TView3D& View, std::span<const TPatch> Set) {
   };
   // Patches in runs, on all threads; each run's worst error (squared, in
   // eighths of a pixel).
-  constexpr std::size_t RunPatches = 16;
+  const std::size_t Threads = PictureWorkers().Threads();
+  const std::size_t RunPatches = PatchesARun(Patches, Threads);
   std::vector<double> Worsts((Patches + RunPatches - 1) / RunPatches, 0.0);
-  PictureWorkers().Run(Worsts.size(), [&](std::size_t Run, unsigned) {
-    std::vector<double> Bend(PerPatch);
+  // A patch's grid of bends for each thread, taken here: memory a helper
+  // takes for itself waits on the heap's lock.
+  std::vector<double> Bends(Threads * PerPatch);
+  PictureWorkers().Run(Worsts.size(), [&](std::size_t Run, unsigned Thread) {
+    double* const Bend = &Bends[Thread * PerPatch];
     double Worst = 0;
     for (std::size_t Patch = Run * RunPatches; Patch < std::min(Patches, (Run + 1) * RunPatches);
          ++Patch) {
@@ -849,6 +859,7 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   const std::size_t Runs = Workers.Threads();
   const std::size_t CellsPerPatch = static_cast<std::size_t>(RowCount - 1) * (ColumnCount - 1);
   CellBoxes.resize(GridPoints);
+  CellBins.resize(GridPoints);
   Order.resize(Patches * CellsPerPatch);
   std::vector<std::size_t> RunCells(Runs, 0), RunEntries(Runs, 0);
   Workers.Run(Runs, [&](std::size_t Run, unsigned) {
@@ -890,6 +901,8 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
               {P[0]->D, P[(Mask & 1) != 0 ? 1 : 0]->D, P[2]->D, P[(Mask & 2) != 0 ? 3 : 2]->D});
           Listed[Cells++] = {FloatAbove(Nearest), static_cast<std::uint32_t>(4 * First + Mask)};
           const TBins Bins = BinsOf(Box);
+          CellBins[First] = {static_cast<std::int16_t>(Bins.C0), static_cast<std::int16_t>(Bins.C1),
+                             static_cast<std::int16_t>(Bins.R0), static_cast<std::int16_t>(Bins.R1)};
           Entries += static_cast<std::size_t>(Bins.C1 - Bins.C0 + 1) * (Bins.R1 - Bins.R0 + 1);
         }
     RunCells[Run] = Cells;
@@ -914,51 +927,45 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   BinEntries.resize(Entries);
   SortNearestFirst(BinEntries.data());
 
-  // Runs of the sorted list, one a thread, each counted into bins of its
-  // own and then filled, in order, at its place within each bin, after the
-  // runs before it: each bin's list comes out nearest first, as one pass
-  // would fill it.
+  // Bands of bin rows, each counted and then filled by one job, from the
+  // sorted list: each bin's list comes out nearest first, and no thread
+  // needs a table of counts of its own (eight threads' tables took longer
+  // to clear and sum than the listing itself).
   const std::size_t Bins = static_cast<std::size_t>(BinColumns) * BinRows;
-  // Each run's counts, then where it is to fill next: the first run's in
-  // BinStart itself (one table fewer for a fresh process to touch).
-  RunCounts.resize(Runs - 1);
-  const auto Counts = [&](std::size_t Run) {
-    return Run == 0 ? BinStart.data() : RunCounts[Run - 1].data();
+  const int Bands = static_cast<int>(std::min<std::size_t>(2 * Workers.Threads(), BinRows));
+  // Band K's bin rows, [first, end).
+  const auto BandRows = [&](std::size_t Band) {
+    const int K = static_cast<int>(Band);
+    return std::pair{BinRows * K / Bands, BinRows * (K + 1) / Bands};
   };
-  // Calls Visit(bin, k) for each entry k of the run and each bin its
-  // cell's box meets.
-  const auto EachBin = [&](std::size_t Run, const auto& Visit) {
-    for (std::size_t K = Order.size() * Run / Runs; K < Order.size() * (Run + 1) / Runs; ++K) {
-      const TPlanePoint* P[4];
-      CellCorners(Order[K].Cell >> 2, P);
-      const TBins Box = BinsOf(BoxOf(P, Order[K].Cell & 3));
-      for (std::int32_t R = Box.R0; R <= Box.R1; ++R)
-        for (std::int32_t C = Box.C0; C <= Box.C1; ++C)
-          Visit(static_cast<std::size_t>(R) * BinColumns + C, K);
+  // Calls Visit(bin, k) for each entry k of the list and each bin of Band
+  // its cell's box meets.
+  const auto EachBinIn = [&](std::size_t Band, const auto& Visit) {
+    const auto [Row0, RowEnd] = BandRows(Band);
+    for (std::size_t K = 0; K < Order.size(); ++K) {
+      const TCellBins& Box = CellBins[Order[K].Cell >> 2];
+      const int R1 = std::min<int>(Box.R1, RowEnd - 1);
+      for (int R = std::max<int>(Box.R0, Row0); R <= R1; ++R)
+        for (int C = Box.C0; C <= Box.C1; ++C)
+          Visit(static_cast<std::size_t>(R) * BinColumns + static_cast<std::size_t>(C), K);
     }
   };
-  Workers.Run(Runs, [&](std::size_t Run, unsigned) {
-    if (Run > 0)
-      RunCounts[Run - 1].resize(Bins);
-    std::uint32_t* const Count = Counts(Run);
-    std::fill_n(Count, Bins, 0u);
-    EachBin(Run, [Count](std::size_t Bin, std::size_t) { ++Count[Bin]; });
+  Workers.Run(static_cast<std::size_t>(Bands), [&](std::size_t Band, unsigned) {
+    const auto [Row0, RowEnd] = BandRows(Band);
+    std::fill(BinStart.begin() + static_cast<std::ptrdiff_t>(Row0) * BinColumns,
+              BinStart.begin() + static_cast<std::ptrdiff_t>(RowEnd) * BinColumns, 0u);
+    EachBinIn(Band, [this](std::size_t Bin, std::size_t) { ++BinStart[Bin]; });
   });
-  // Each run's count becomes where its part of the bin starts.
+  // Each count becomes where its bin starts; the fill then moves each start
+  // to where the bin ends, which is where the next one starts.
   std::uint32_t Total = 0;
   for (std::size_t Bin = 0; Bin < Bins; ++Bin)
-    for (std::size_t Run = 0; Run < Runs; ++Run)
-      Total += std::exchange(Counts(Run)[Bin], Total);
-  Workers.Run(Runs, [&](std::size_t Run, unsigned) {
-    std::uint32_t* const Next = Counts(Run);
-    EachBin(Run, [&](std::size_t Bin, std::size_t K) { BinEntries[Next[Bin]++] = Order[K]; });
+    Total += std::exchange(BinStart[Bin], Total);
+  Workers.Run(static_cast<std::size_t>(Bands), [&](std::size_t Band, unsigned) {
+    EachBinIn(Band, [this](std::size_t Bin, std::size_t K) { BinEntries[BinStart[Bin]++] = Order[K]; });
   });
-  // The last run's part of each bin now ends where the bin ends, which is
-  // where the next bin starts. (Backwards: with one run, Ends is BinStart
-  // itself.)
-  const std::uint32_t* const Ends = Counts(Runs - 1);
   for (std::size_t Bin = Bins; Bin > 0; --Bin)
-    BinStart[Bin] = Ends[Bin - 1];
+    BinStart[Bin] = BinStart[Bin - 1];
   BinStart[0] = 0;
 
   // The finer cells in bins of their own, nearest first: they are few, and
