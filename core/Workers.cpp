@@ -9,17 +9,30 @@
 TWorkers::TWorkers()
     : TWorkers(std::min(std::max(std::thread::hardware_concurrency(), 1u), 8u) - 1) {}
 
-TWorkers::TWorkers(unsigned HelperCount) {
-  for (unsigned K = 0; K < HelperCount; ++K) {
-    try {
-      Helpers.emplace_back([this, K] { HelperLoop(K + 1); });
-    } catch (const std::system_error&) {
-      break; // fewer helpers: the caller does their share
+TWorkers::TWorkers(unsigned HelperCount) : Planned(HelperCount) {
+  if (HelperCount == 0)
+    return;
+  // Helpers is the starter's alone until the destructor has joined it.
+  Helpers.reserve(HelperCount);
+  const auto Start = [this] {
+    for (unsigned K = 0; K < Planned; ++K) {
+      try {
+        Helpers.emplace_back([this, K] { HelperLoop(K + 1); });
+      } catch (const std::system_error&) {
+        break; // fewer helpers: the others do their share
+      }
     }
+  };
+  try {
+    Starter = std::thread(Start);
+  } catch (const std::system_error&) {
+    Start();
   }
 }
 
 TWorkers::~TWorkers() {
+  if (Starter.joinable())
+    Starter.join();
   {
     const std::lock_guard Guard(Lock);
     Stopping = true;
@@ -90,7 +103,7 @@ void TWorkers::HelperLoop(unsigned Thread) {
 }
 
 void TWorkers::RunJobs(std::size_t Jobs, TCall Function, void* Data) {
-  if (Helpers.empty() || Jobs < 2) {
+  if (Planned == 0 || Jobs < 2) {
     for (std::size_t K = 0; K < Jobs; ++K)
       Function(Data, K, 0);
     return;

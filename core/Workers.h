@@ -24,7 +24,9 @@ public:
   TWorkers(const TWorkers&) = delete;
   TWorkers& operator=(const TWorkers&) = delete;
 
-  unsigned Threads() const { return static_cast<unsigned>(Helpers.size()) + 1; }
+  // The caller and the helpers asked for, whether or not all have started
+  // yet (or could be started at all): a run's jobs go to those that have.
+  unsigned Threads() const { return Planned + 1; }
 
   // Calls Job(K, Thread) once for each K in [0, Jobs) and returns when
   // all calls have returned; Thread (0 for the caller, below Threads())
@@ -48,6 +50,11 @@ private:
   // Takes jobs of the current run until none is left.
   void TakeJobs(unsigned Thread);
 
+  // Starting a thread takes some 0.1 ms on a virtual machine, so the
+  // caller starts one, Starter, which starts the helpers while the caller
+  // goes on (the renderer reads its file meanwhile).
+  unsigned Planned = 0;
+  std::thread Starter;
   std::vector<std::thread> Helpers;
   std::mutex Running, Lock;
   std::condition_variable Wake, Done;
