@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -120,7 +119,7 @@ BENCHMARK_CAPTURE(CupPicture, Shaded, TPictureStyle::Shaded)->Unit(benchmark::kM
 void CupPictureOneThread(benchmark::State& State, TPictureStyle Style) {
   SetPictureThreads(1);
   CupPicture(State, Style);
-  SetPictureThreads(std::thread::hardware_concurrency());
+  SetPictureThreads(DefaultPictureThreads());
 }
 BENCHMARK_CAPTURE(CupPictureOneThread, Hidden, TPictureStyle::Hidden)
     ->Unit(benchmark::kMicrosecond);

@@ -6,8 +6,11 @@
 #include <system_error>
 #include <utility>
 
-TWorkers::TWorkers()
-    : TWorkers(std::min(std::max(std::thread::hardware_concurrency(), 1u), 8u) - 1) {}
+unsigned DefaultPictureThreads() {
+  return std::min(std::max(std::thread::hardware_concurrency(), 1u), 8u);
+}
+
+TWorkers::TWorkers() : TWorkers(DefaultPictureThreads() - 1) {}
 
 TWorkers::TWorkers(unsigned HelperCount) : Planned(HelperCount) {
   if (HelperCount == 0)

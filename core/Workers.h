@@ -75,6 +75,8 @@ private:
 
 // The helpers every picture shares.
 TWorkers& PictureWorkers();
+// One thread a processor, up to eight: what pictures use unless told.
+unsigned DefaultPictureThreads();
 // Makes pictures from now on use Threads threads in all (1: the caller
 // alone), for comparing a picture made on one thread with one made on
 // several, and measuring both. Not while a picture is being made.

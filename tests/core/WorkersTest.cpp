@@ -18,7 +18,6 @@
 #include <atomic>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -65,7 +64,7 @@ TEST(WorkersTest, AFailedRunReportsItsFirstFailingJobAndCanBeFollowed) {
 
 class ThreadedPictureTest : public ViewFixture {
 protected:
-  void TearDown() override { SetPictureThreads(std::thread::hardware_concurrency()); }
+  void TearDown() override { SetPictureThreads(DefaultPictureThreads()); }
 };
 
 TEST_F(ThreadedPictureTest, OneThreadAndSeveralDrawTheSamePicture) {
