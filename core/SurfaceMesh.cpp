@@ -859,7 +859,14 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   const std::size_t Runs = Workers.Threads();
   const std::size_t CellsPerPatch = static_cast<std::size_t>(RowCount - 1) * (ColumnCount - 1);
   CellBoxes.resize(GridPoints);
-  CellBins.resize(GridPoints);
+  // The bins each listed cell's box meets (first and last column, first
+  // and last row), by the index of its first corner, as for CellBoxes
+  // (bins are at least half a pixel, so some 1,010 of them span a side);
+  // let go once the bins are filled.
+  struct TCellBins {
+    std::int16_t C0, C1, R0, R1;
+  };
+  std::vector<TCellBins> CellBins(GridPoints);
   Order.resize(Patches * CellsPerPatch);
   std::vector<std::size_t> RunCells(Runs, 0), RunEntries(Runs, 0);
   Workers.Run(Runs, [&](std::size_t Run, unsigned) {
@@ -932,7 +939,7 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   // needs a table of counts of its own (eight threads' tables took longer
   // to clear and sum than the listing itself).
   const std::size_t Bins = static_cast<std::size_t>(BinColumns) * BinRows;
-  const int Bands = static_cast<int>(std::min<std::size_t>(2 * Workers.Threads(), BinRows));
+  const int Bands = static_cast<int>(std::min<std::size_t>(Workers.Threads(), BinRows));
   // Band K's bin rows, [first, end).
   const auto BandRows = [&](std::size_t Band) {
     const int K = static_cast<int>(Band);

@@ -271,13 +271,6 @@ private:
   std::vector<TCellBox> CellBoxes;
   // SortIntoBins' list of the cells to place.
   std::vector<TBinEntry> Order;
-  // The bins each listed cell's box meets (first and last column, first
-  // and last row), by the index of its first corner, as for CellBoxes
-  // (bins are at least half a pixel, so some 1,010 of them span a side).
-  struct TCellBins {
-    std::int16_t C0, C1, R0, R1;
-  };
-  std::vector<TCellBins> CellBins;
   // Sorts Order nearest first, with room for as many entries at Spare.
   void SortNearestFirst(TBinEntry* Spare);
   // The corners of the cell whose first corner is First in Points, in the
