@@ -19,8 +19,6 @@
 #include <exception>
 #include <new>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -30,78 +28,38 @@
 
 namespace {
 
-// The part of the heap the kernel may back with 2 MB pages (none: empty).
-struct TLargePages {
-  std::uintptr_t First = 0;
-  std::size_t Length = 0;
-};
-constexpr std::size_t LargePage = std::size_t{2} << 20;
-
 // A fresh process pays a page fault for each 4 KB page it first touches,
 // some 11 microseconds on a virtual machine, and a solid picture of a few
 // dozen patches works in 2 to 3 MB: more time in faults than in finding
 // the hidden lines. So the heap is grown once, by 8 MB that the kernel may
 // back with 2 MB pages, and every thread takes its memory from it. (glibc
 // only; the kernel must offer transparent huge pages on request.)
-TLargePages TakeHeapInLargePages() {
+void TakeHeapInLargePages() {
 #if defined(__GLIBC__) && defined(M_ARENA_MAX) && defined(MADV_HUGEPAGE)
-  constexpr std::size_t Heap = std::size_t{8} << 20;
+  constexpr std::size_t Large = std::size_t{2} << 20, Heap = std::size_t{8} << 20;
   if (mallopt(M_ARENA_MAX, 1) == 0 ||
       mallopt(M_MMAP_THRESHOLD, 32 << 20) == 0 || // large blocks from the heap too
       mallopt(M_TRIM_THRESHOLD, 256 << 20) == 0)  // and the heap kept as it shrinks
-    return {};
+    return;
   void* const Block = std::malloc(Heap);
   if (Block == nullptr)
-    return {};
+    return;
   const std::uintptr_t Start = reinterpret_cast<std::uintptr_t>(Block);
-  const std::uintptr_t First = (Start + LargePage - 1) & ~(LargePage - 1);
-  const std::size_t Length = (Start + Heap - First) & ~(LargePage - 1);
+  const std::uintptr_t First = (Start + Large - 1) & ~(Large - 1);
+  const std::uintptr_t Length = (Start + Heap - First) & ~(Large - 1);
   // Only advice: where the kernel has no large pages, nothing changes.
-  const bool Taken = madvise(reinterpret_cast<void*>(First), Length, MADV_HUGEPAGE) == 0;
+  madvise(reinterpret_cast<void*>(First), Length, MADV_HUGEPAGE);
   // (The heap's next blocks start at Start again, so up to 2 MB of them
   // before First lie in small pages: moving them past it measured the
   // same.)
   std::free(Block);
-  if (Taken)
-    return {First, Length};
 #endif
-  return {};
 }
 
-// The kernel clears a 2 MB page for the thread that first touches it,
-// which took the caller 0.05 to 2 ms a page, some 2 ms in all for a
-// 32-patch hidden picture. So, for the solid styles, the helper threads
-// fill the large pages in, one a thread, while the caller reads the file
-// (a thread of its own asks them to; a caller that needs a page meanwhile
-// waits at most until it is filled). The renderer's hidden process took
-// 10.0 to 10.1 ms instead of 10.8 to 11.2 in paired runs.
-std::jthread FillInLargePages(const TLargePages& Pages) {
-#if defined(MADV_POPULATE_WRITE)
-  if (Pages.Length == 0)
-    return {};
-  try {
-    return std::jthread([Pages] {
-      PictureWorkers().Run(Pages.Length / LargePage, [&Pages](std::size_t Page, unsigned) {
-        // Only a request: an older kernel refuses it, and nothing changes.
-        madvise(reinterpret_cast<void*>(Pages.First + Page * LargePage), LargePage,
-                MADV_POPULATE_WRITE);
-      });
-    });
-  } catch (const std::system_error&) {
-    // No thread: the caller touches the pages first, as before.
-  }
-#endif
-  return {};
-}
-
-int Render(const TRenderOptions& Options, const TLargePages& Pages) {
-  // The solid styles' helper threads start, and fill the heap in, while
-  // the file is read.
-  std::jthread Filling;
-  if (Options.Picture.Style != TPictureStyle::Wire) {
+int Render(const TRenderOptions& Options) {
+  // The solid styles' helper threads start while the file is read.
+  if (Options.Picture.Style != TPictureStyle::Wire)
     PictureWorkers();
-    Filling = FillInLargePages(Pages);
-  }
   TPatchSet Patches;
   try {
     Patches = Options.Net.empty() ? BuiltInPatchSet() : ReadPatchFile(Options.Net);
@@ -155,7 +113,7 @@ int Render(const TRenderOptions& Options, const TLargePages& Pages) {
 // Every failure ends in a message and exit code 1 (2 for a usage error);
 // nothing escapes main to abort the process.
 int main(int argc, char** argv) {
-  const TLargePages Pages = TakeHeapInLargePages();
+  TakeHeapInLargePages();
   try {
     std::string Error;
     const auto Options =
@@ -172,7 +130,7 @@ int main(int argc, char** argv) {
       std::puts("quillmesh-render " QUILLMESH_VERSION);
       return 0;
     }
-    return Render(*Options, Pages);
+    return Render(*Options);
   } catch (const std::bad_alloc&) {
     std::fputs("quillmesh-render: out of memory\n", stderr);
   } catch (const std::exception& Failure) {
