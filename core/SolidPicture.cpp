@@ -16,8 +16,9 @@ namespace {
 // took 15 % longer on eight threads), few enough to stay in cache.
 constexpr std::size_t BatchSegments = 65536;
 // Segments a job should hold at least: enough that taking a job costs
-// little beside it.
-constexpr std::size_t JobSegments = 512;
+// little beside it, few enough that eight threads end together (512 made
+// the 32-patch picture 6 % slower on eight, 1,024 some 20 %).
+constexpr std::size_t JobSegments = 256;
 
 // Light tells the pixels lines were drawn on from those the lit surface
 // still needs by their colour.
