@@ -22,17 +22,19 @@ void TPatchGrid::Prepare(const TPatch& Patch, double StepU, double StepV) {
   RunV.Make(StepV);
   Cubic = Patch.PlainBicubic();
   if (Cubic) {
+    BasisV.resize(RunV.Count);
+    Weighted.resize(RunU.Count);
     for (std::size_t B = 0; B < RunV.Count; ++B)
       for (int J = 0; J < 4; ++J)
-        BasisV[B][J] = Bernstein(J, RunV.Values[B]);
+        BasisV[B].B[J] = Bernstein(J, RunV.Values[B]);
     for (std::size_t A = 0; A < RunU.Count; ++A) {
       for (int I = 0; I < 4; ++I) {
         const double Bu = Bernstein(I, RunU.Values[A]);
         for (int J = 0; J < 4; ++J) {
           const TPoint3D& C = Patch.At(I, J);
-          Weighted[A][I][J][0] = Bu * C.x;
-          Weighted[A][I][J][1] = Bu * C.y;
-          Weighted[A][I][J][2] = Bu * C.z;
+          Weighted[A].W[I][J][0] = Bu * C.x;
+          Weighted[A].W[I][J][1] = Bu * C.y;
+          Weighted[A].W[I][J][2] = Bu * C.z;
         }
       }
     }

@@ -11,6 +11,7 @@
 #include "FloatError.h"
 #include "Patch.h"
 #include "Point3D.h"
+#include "Uninitialised.h"
 
 #include <cstddef>
 #include <vector>
@@ -57,10 +58,10 @@ public:
   // once, outside, so that nothing branches in between.
   void CubicPoints(std::size_t A1, std::size_t B1, std::size_t A2, std::size_t B2, TPoint3D& P,
                    TPoint3D& Q) const {
-    const double(&Wp)[4][4][3] = Weighted[A1];
-    const double(&Wq)[4][4][3] = Weighted[A2];
-    const double(&Bp)[4] = BasisV[B1];
-    const double(&Bq)[4] = BasisV[B2];
+    const double(&Wp)[4][4][3] = Weighted[A1].W;
+    const double(&Wq)[4][4][3] = Weighted[A2].W;
+    const double(&Bp)[4] = BasisV[B1].B;
+    const double(&Bq)[4] = BasisV[B2].B;
     double Xp = 0, Yp = 0, Zp = 0, Xq = 0, Yq = 0, Zq = 0;
     for (int I = 0; I < 4; ++I) {
       for (int J = 0; J < 4; ++J) {
@@ -101,7 +102,16 @@ private:
   // times the basis in u at each value of U.
   std::size_t Rows = 0, Columns = 0, Stride = 3;
   std::vector<double> GeneralBasisV, GeneralWeighted;
-  double BasisV[TParameterRun::Capacity][4];
-  // B_i(u_a) * c_ij, coordinate by coordinate, for each value u_a of U.
-  double Weighted[TParameterRun::Capacity][4][4][3];
+  // A bicubic patch: the basis in v at each value of V, and B_i(u_a) * c_ij,
+  // coordinate by coordinate, for each value u_a of U. Sized to the runs,
+  // not to the longest one: each thread of a solid picture keeps a grid,
+  // and room for 801 values took 346 KB of each.
+  struct TBasisRow {
+    double B[4];
+  };
+  struct TWeightedRow {
+    double W[4][4][3];
+  };
+  TUninitialisedVector<TBasisRow> BasisV;
+  TUninitialisedVector<TWeightedRow> Weighted;
 };

@@ -866,7 +866,7 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   struct TCellBins {
     std::int16_t C0, C1, R0, R1;
   };
-  std::vector<TCellBins> CellBins(GridPoints);
+  TUninitialisedVector<TCellBins> CellBins(GridPoints);
   Order.resize(Patches * CellsPerPatch);
   std::vector<std::size_t> RunCells(Runs, 0), RunEntries(Runs, 0);
   Workers.Run(Runs, [&](std::size_t Run, unsigned) {

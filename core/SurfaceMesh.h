@@ -16,6 +16,7 @@
 #include "Patch.h"
 #include "PatchGrid.h"
 #include "Point3D.h"
+#include "Uninitialised.h"
 
 #include <algorithm>
 #include <cmath>
@@ -219,7 +220,7 @@ private:
   std::size_t Patches = 0;
   int RowCount = 0, ColumnCount = 0;
   std::vector<TPlanePoint> Points;
-  std::vector<double> Facings;
+  TUninitialisedVector<double> Facings;
   std::vector<double> Us, Vs;
   struct TBasis {
     // the basis and its slopes at one parameter value
@@ -257,8 +258,8 @@ private:
   double BinSize = 4;
   double BinX0 = 0, BinY0 = 0;
   int BinColumns = 0, BinRows = 0;
-  std::vector<std::uint32_t> BinStart;
-  std::vector<TBinEntry> BinEntries;
+  TUninitialisedVector<std::uint32_t> BinStart;
+  TUninitialisedVector<TBinEntry> BinEntries;
   std::vector<std::uint32_t> FinerStart; // empty if no finer cell is listed
   std::vector<TBinEntry> FinerEntries;
   // The bounding box of each listed cell (as its bin entries name it), by
@@ -268,9 +269,9 @@ private:
   struct TCellBox {
     std::int16_t Left, Right, Top, Bottom;
   };
-  std::vector<TCellBox> CellBoxes;
+  TUninitialisedVector<TCellBox> CellBoxes;
   // SortIntoBins' list of the cells to place.
-  std::vector<TBinEntry> Order;
+  TUninitialisedVector<TBinEntry> Order;
   // Sorts Order nearest first, with room for as many entries at Spare.
   void SortNearestFirst(TBinEntry* Spare);
   // The corners of the cell whose first corner is First in Points, in the
