@@ -140,8 +140,11 @@ void TWorkers::RunJobs(std::size_t Jobs, TCall Function, void* Data) {
 
 namespace {
 
-std::unique_ptr<TWorkers>& Shared() {
-  static std::unique_ptr<TWorkers> Workers = std::make_unique<TWorkers>();
+// Never destroyed: when the process ends its helpers end with it, where
+// stopping and joining them took some 0.25 ms of every renderer process
+// that drew a solid picture (and no later destructor can find them gone).
+TWorkers*& Shared() {
+  static TWorkers* Workers = new TWorkers;
   return Workers;
 }
 
@@ -150,5 +153,6 @@ std::unique_ptr<TWorkers>& Shared() {
 TWorkers& PictureWorkers() { return *Shared(); }
 
 void SetPictureThreads(unsigned Threads) {
-  Shared() = std::make_unique<TWorkers>(std::max(Threads, 1u) - 1);
+  auto Made = std::make_unique<TWorkers>(std::max(Threads, 1u) - 1);
+  delete std::exchange(Shared(), Made.release());
 }
