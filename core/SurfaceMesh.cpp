@@ -838,10 +838,11 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   BinStart.resize(static_cast<std::size_t>(BinColumns) * BinRows + 1);
 
   // The cells with a triangle that covers some area and meets the region,
-  // each counted in the bins its bounding box meets; then, nearest first,
-  // filled into them, so that each bin's list comes out sorted. (The order
-  // among cells with equal keys does not matter: a query meets all or none
-  // of them, and what they hide makes the same union.)
+  // each counted in the bins its bounding box meets, then filled into them,
+  // and each bin's list sorted nearest first. (The order among cells with
+  // equal keys does not matter: a query meets all or none of them, and what
+  // they hide makes the same union; they keep the grid's order all the
+  // same.)
   struct TBins {
     std::int32_t C0, C1, R0, R1;
   };
@@ -929,15 +930,14 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   // (The bins' starts are 32-bit.)
   if (Entries > std::numeric_limits<std::uint32_t>::max())
     throw std::length_error("too many patches for one picture");
-  // Nearest first; the sort's second buffer is then the bins' space, as
-  // every cell listed lies in one bin at least.
   BinEntries.resize(Entries);
-  SortNearestFirst(BinEntries.data());
 
-  // Bands of bin rows, each counted and then filled by one job, from the
-  // sorted list: each bin's list comes out nearest first, and no thread
-  // needs a table of counts of its own (eight threads' tables took longer
-  // to clear and sum than the listing itself).
+  // Bands of bin rows, each counted and then filled by one job from the
+  // list in the grid's order, each of its bins' lists then sorted nearest
+  // first: no thread needs a table of counts of its own (eight threads'
+  // tables took longer to clear and sum than the listing itself), and no
+  // thread sorts the whole list (0.24 ms of a 32-patch picture on one
+  // thread, while the others waited).
   const std::size_t Bins = static_cast<std::size_t>(BinColumns) * BinRows;
   const int Bands = static_cast<int>(std::min<std::size_t>(Workers.Threads(), BinRows));
   // Band K's bin rows, [first, end).
@@ -968,8 +968,30 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   std::uint32_t Total = 0;
   for (std::size_t Bin = 0; Bin < Bins; ++Bin)
     Total += std::exchange(BinStart[Bin], Total);
+  // Nearest first, and among equal keys in the grid's order, as a stable
+  // sort of the list would leave them (the key's bits as an integer that
+  // orders as the float does, so that -0 comes after +0).
+  const auto NearerFirst = [](const TBinEntry& L, const TBinEntry& R) {
+    const auto Key = [](float Nearest) {
+      std::uint32_t Bits;
+      std::memcpy(&Bits, &Nearest, sizeof Bits);
+      return (Bits & 0x8000'0000u) != 0 ? Bits : ~(Bits | 0x8000'0000u);
+    };
+    const std::uint32_t A = Key(L.Nearest), B = Key(R.Nearest);
+    return A != B ? A < B : L.Cell < R.Cell;
+  };
   Workers.Run(static_cast<std::size_t>(Bands), [&](std::size_t Band, unsigned) {
+    const auto [Row0, RowEnd] = BandRows(Band);
+    const std::size_t First = static_cast<std::size_t>(Row0) * BinColumns,
+                      End = static_cast<std::size_t>(RowEnd) * BinColumns;
+    // The band's bins lie one after another: each starts where the one
+    // before it ends.
+    std::uint32_t Start = BinStart[First];
     EachBinIn(Band, [this](std::size_t Bin, std::size_t K) { BinEntries[BinStart[Bin]++] = Order[K]; });
+    for (std::size_t Bin = First; Bin < End; ++Bin) {
+      std::sort(BinEntries.begin() + Start, BinEntries.begin() + BinStart[Bin], NearerFirst);
+      Start = BinStart[Bin];
+    }
   });
   for (std::size_t Bin = Bins; Bin > 0; --Bin)
     BinStart[Bin] = BinStart[Bin - 1];
@@ -1005,31 +1027,6 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   FinerEntries.resize(FinerStart[Bins]);
   std::vector<std::uint32_t> Next(FinerStart.begin(), FinerStart.end() - 1);
   EachFinerBin([&](std::size_t Bin, const TBinEntry& Entry) { FinerEntries[Next[Bin]++] = Entry; });
-}
-
-void TSurfaceMesh::SortNearestFirst(TBinEntry* Spare) {
-  // By the key's bits as an integer that orders as the float does, nearest
-  // (the largest) first; eight bits at a time, from the last, between
-  // Order and Spare.
-  const auto Digit = [](const TBinEntry& Entry, int Shift) {
-    std::uint32_t Bits;
-    std::memcpy(&Bits, &Entry.Nearest, sizeof Bits);
-    Bits = (Bits & 0x8000'0000u) != 0 ? ~Bits : Bits | 0x8000'0000u;
-    return ~Bits >> Shift & 0xffu;
-  };
-  TBinEntry* From = Order.data();
-  TBinEntry* To = Spare;
-  for (int Shift = 0; Shift < 32; Shift += 8) {
-    std::size_t Count[257] = {};
-    for (std::size_t K = 0; K < Order.size(); ++K)
-      ++Count[Digit(From[K], Shift) + 1];
-    for (int D = 1; D <= 256; ++D)
-      Count[D] += Count[D - 1];
-    for (std::size_t K = 0; K < Order.size(); ++K)
-      To[Count[Digit(From[K], Shift)]++] = From[K];
-    std::swap(From, To);
-  }
-  // After an even number of rounds the sorted list is in Order again.
 }
 
 namespace {
@@ -1250,8 +1247,10 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
   std::vector<TSpan>& Hidden = Work.Hidden;
   std::vector<std::uint32_t>& Stamps = Work.Stamps;
   Hidden.clear();
-  if (Stamps.size() != Points.size())
-    Stamps.assign(Points.size(), Work.Query);
+  // A mark for each cell of the grid (by its first corner) and each finer
+  // cell, not for every point: the finer grids' points take no marks.
+  if (const std::size_t Marks = GridPoints + Finer.size(); Stamps.size() != Marks)
+    Stamps.assign(Marks, Work.Query);
   const std::uint32_t Query = ++Work.Query;
   if (Query == 0) {
     std::fill(Stamps.begin(), Stamps.end(), 0);

@@ -272,8 +272,6 @@ private:
   TUninitialisedVector<TCellBox> CellBoxes;
   // SortIntoBins' list of the cells to place.
   TUninitialisedVector<TBinEntry> Order;
-  // Sorts Order nearest first, with room for as many entries at Spare.
-  void SortNearestFirst(TBinEntry* Spare);
   // The corners of the cell whose first corner is First in Points, in the
   // order (A, B), (A + 1, B), (A + 1, B + 1), (A, B + 1): triangle h of the
   // cell is corners 0, h + 1, h + 2.
