@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <system_error>
 #include <utility>
 
 unsigned DefaultPictureThreads() {
@@ -21,14 +20,18 @@ TWorkers::TWorkers(unsigned HelperCount) : Planned(HelperCount) {
     for (unsigned K = 0; K < Planned; ++K) {
       try {
         Helpers.emplace_back([this, K] { HelperLoop(K + 1); });
-      } catch (const std::system_error&) {
-        break; // fewer helpers: the others do their share
+      } catch (...) {
+        // No thread (std::system_error) or no memory for one
+        // (std::bad_alloc): fewer helpers, and the others do their share.
+        // Nothing may leave the starter's function, which would end the
+        // process.
+        break;
       }
     }
   };
   try {
     Starter = std::thread(Start);
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) {
     Start();
   }
 }
