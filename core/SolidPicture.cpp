@@ -299,6 +299,7 @@ void TSolidPicture::Outline(TView3D& View) {
 void TSolidPicture::Cut(TJob& Job, TMeshQuery& Query) const {
   Job.Spans.clear();
   Job.Ends.clear();
+  Job.Ends.reserve(Job.Segments);
   for (std::size_t L = Job.FirstLine; L < Job.EndLine; ++L) {
     const TGathered& Line = Lines[L];
     for (std::size_t K = 0; K + 1 < Line.Count; ++K) {
@@ -318,7 +319,13 @@ void TSolidPicture::Cut(TJob& Job, TMeshQuery& Query) const {
         for (auto Span = Begin; Span != Job.Spans.end(); ++Span)
           *Span = {1 - Span->To, 1 - Span->From};
       }
-      Job.Ends.push_back(static_cast<std::uint32_t>(Job.Spans.size()));
+      std::uint32_t End = static_cast<std::uint32_t>(Job.Spans.size());
+      if (End > (Job.Ends.empty() ? 0 : Job.Ends.back() & ~WholeSegment) &&
+          Job.Spans.back().From == 0 && Job.Spans.back().To == 1) {
+        Job.Spans.pop_back();
+        End = (End - 1) | WholeSegment;
+      }
+      Job.Ends.push_back(End);
     }
   }
 }
@@ -340,8 +347,9 @@ void TSolidPicture::Finish(TView3D& View) {
       Jobs.emplace_back();
     TJob& Job = Jobs[Count++];
     Job.FirstLine = L;
-    for (std::size_t Held = 0; L < Lines.size() && Held < JobSegments; ++L)
-      Held += Lines[L].Count - 1;
+    Job.Segments = 0;
+    for (; L < Lines.size() && Job.Segments < JobSegments; ++L)
+      Job.Segments += Lines[L].Count - 1;
     Job.EndLine = L;
   }
   TWorkers& Workers = PictureWorkers();
@@ -398,14 +406,20 @@ void TSolidPicture::Draw(TView3D& View, const TGathered& Line, const TJob& Job,
       return {P.X + T * (Q.X - P.X), P.Y + T * (Q.Y - P.Y)};
     };
     bool EndsOpen = false;
-    for (std::uint32_t S = Segment == 0 ? 0 : Job.Ends[Segment - 1]; S < Job.Ends[Segment]; ++S) {
-      const TSpan& Span = Job.Spans[S];
+    const auto Take = [&](const TSpan& Span) {
       if (!(Open && Span.From == 0)) {
         Flush();
         Piece.push_back(At(Span.From));
       }
       Piece.push_back(At(Span.To));
       Open = EndsOpen = Span.To == 1;
+    };
+    const std::uint32_t End = Job.Ends[Segment];
+    if ((End & WholeSegment) != 0) {
+      Take({0, 1});
+    } else {
+      for (std::uint32_t S = Segment == 0 ? 0 : Job.Ends[Segment - 1] & ~WholeSegment; S < End; ++S)
+        Take(Job.Spans[S]);
     }
     if (!EndsOpen)
       Flush();

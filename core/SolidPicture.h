@@ -82,15 +82,19 @@ private:
   std::vector<TGathered> Lines;
   std::vector<TPlanePoint> Points;
   std::size_t Segments = 0;
-  // Each job's lines, and the visible spans of their segments in order:
-  // segment s's spans end at Ends[s]. (Each on cache lines of its own, as
-  // each thread's query state is: threads writing to one line would pass
-  // it to and fro.)
+  // Each job's lines and segments, and the visible spans of the segments
+  // in order: segment s's spans end at Ends[s] (without WholeSegment). A
+  // segment wholly visible has no span of its own, only WholeSegment in
+  // its end: most visible segments are, and their spans took more memory
+  // than the rest of the cut. (Each job on cache lines of its own, as each
+  // thread's query state is: threads writing to one line would pass it to
+  // and fro.)
   struct alignas(64) TJob {
-    std::size_t FirstLine, EndLine;
+    std::size_t FirstLine, EndLine, Segments;
     std::vector<TSpan> Spans;
     std::vector<std::uint32_t> Ends;
   };
+  static constexpr std::uint32_t WholeSegment = 0x8000'0000u;
   std::vector<TJob> Jobs;
   struct alignas(64) TThreadQuery {
     TMeshQuery Query;
