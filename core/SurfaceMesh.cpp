@@ -910,7 +910,8 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
           Listed[Cells++] = {FloatAbove(Nearest), static_cast<std::uint32_t>(4 * First + Mask)};
           const TBins Bins = BinsOf(Box);
           CellBins[First] = {static_cast<std::int16_t>(Bins.C0), static_cast<std::int16_t>(Bins.C1),
-                             static_cast<std::int16_t>(Bins.R0), static_cast<std::int16_t>(Bins.R1)};
+                             static_cast<std::int16_t>(Bins.R0),
+                             static_cast<std::int16_t>(Bins.R1)};
           Entries += static_cast<std::size_t>(Bins.C1 - Bins.C0 + 1) * (Bins.R1 - Bins.R0 + 1);
         }
     RunCells[Run] = Cells;
@@ -987,7 +988,8 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
     // The band's bins lie one after another: each starts where the one
     // before it ends.
     std::uint32_t Start = BinStart[First];
-    EachBinIn(Band, [this](std::size_t Bin, std::size_t K) { BinEntries[BinStart[Bin]++] = Order[K]; });
+    EachBinIn(Band,
+              [this](std::size_t Bin, std::size_t K) { BinEntries[BinStart[Bin]++] = Order[K]; });
     for (std::size_t Bin = First; Bin < End; ++Bin) {
       std::sort(BinEntries.begin() + Start, BinEntries.begin() + BinStart[Bin], NearerFirst);
       Start = BinStart[Bin];

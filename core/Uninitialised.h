@@ -10,13 +10,12 @@
 #include <vector>
 
 template <class T> struct TUninitialisedAllocator : std::allocator<T> {
-  static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>);
+  static_assert(std::is_trivially_default_constructible_v<T> &&
+                std::is_trivially_destructible_v<T>);
   using value_type = T;
   TUninitialisedAllocator() noexcept = default;
   template <class U> TUninitialisedAllocator(const TUninitialisedAllocator<U>&) noexcept {}
-  template <class U> struct rebind {
-    using other = TUninitialisedAllocator<U>;
-  };
+  template <class U> struct rebind { using other = TUninitialisedAllocator<U>; };
   // Value-initialisation (resize, the count constructor) leaves the value
   // as it is; every other construction is the usual one.
   template <class U> void construct(U* Place) noexcept { ::new (static_cast<void*>(Place)) U; }
