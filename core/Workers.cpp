@@ -49,22 +49,20 @@ TWorkers::~TWorkers() {
 }
 
 void TWorkers::TakeJobs(unsigned Thread) {
-  std::unique_lock Guard(Lock);
   const TCall Function = Call;
   void* const Data = Context;
-  while (Next < Count) {
-    const std::size_t K = Next++;
-    Guard.unlock();
+  const std::size_t Jobs = Count;
+  for (std::size_t K; (K = Next.fetch_add(1, std::memory_order_relaxed)) < Jobs;) {
     try {
       Function(Data, K, Thread);
     } catch (...) {
-      const std::lock_guard Again(Lock);
+      const std::lock_guard Guard(Lock);
       if (!Failure || K < FailedJob) {
         Failure = std::current_exception();
         FailedJob = K;
       }
+      AnyFailure.store(true, std::memory_order_relaxed);
     }
-    Guard.lock();
   }
 }
 
@@ -87,24 +85,30 @@ template <class TWaiting> void SpinWhile(const TWaiting& Waiting) {
 } // namespace
 
 void TWorkers::HelperLoop(unsigned Thread) {
-  unsigned long long Seen = 0;
-  std::unique_lock Guard(Lock);
+  unsigned long long Seen = 0; // the last run this helper took part in
+  const auto Open = [&] {
+    const unsigned long long Run = Posted.load();
+    return (Run & 1) != 0 && Run != Seen;
+  };
   for (;;) {
-    if (!Stopping && Generation == Seen) {
-      Guard.unlock();
-      SpinWhile([&] { return Posted.load(std::memory_order_acquire) == Seen; });
-      Guard.lock();
+    SpinWhile([&] { return !Open(); });
+    if (!Open()) {
+      std::unique_lock Guard(Lock);
+      ++Sleeping;
+      Wake.wait(Guard, [&] { return Stopping || Open(); });
+      --Sleeping;
+      if (Stopping)
+        return;
     }
-    Wake.wait(Guard, [&] { return Stopping || Generation != Seen; });
-    if (Stopping)
-      return;
-    Seen = Generation;
     ++Busy;
-    Guard.unlock();
-    TakeJobs(Thread);
-    Guard.lock();
-    if (--Busy == 0)
+    if (const unsigned long long Run = Posted.load(); (Run & 1) != 0 && Run != Seen) {
+      Seen = Run;
+      TakeJobs(Thread);
+    }
+    if (--Busy == 0 && CallerWaits.load()) {
+      const std::lock_guard Guard(Lock);
       Done.notify_all();
+    }
   }
 }
 
@@ -116,29 +120,35 @@ void TWorkers::RunJobs(std::size_t Jobs, TCall Function, void* Data) {
   }
   // One run at a time, whoever calls.
   const std::lock_guard OneRun(Running);
-  {
+  Call = Function;
+  Context = Data;
+  Count = Jobs;
+  Next.store(0, std::memory_order_relaxed);
+  const unsigned long long Run = 2 * ++Generation + 1;
+  Posted.store(Run);
+  if (Sleeping.load() != 0) {
     const std::lock_guard Guard(Lock);
-    Call = Function;
-    Context = Data;
-    Count = Jobs;
-    Next = 0;
-    Failure = nullptr;
-    ++Generation;
-    Posted.store(Generation, std::memory_order_release);
+    Wake.notify_all();
   }
-  Wake.notify_all();
   TakeJobs(0);
-  std::exception_ptr Failed;
-  {
-    SpinWhile([&] { return Busy.load(std::memory_order_acquire) != 0; });
-    // Helpers that woke late find no job left and leave at once.
+  // Closed: helpers that come late leave at once.
+  Posted.store(Run + 1);
+  SpinWhile([&] { return Busy.load() != 0; });
+  if (Busy.load() != 0) {
     std::unique_lock Guard(Lock);
-    Done.wait(Guard, [&] { return Busy == 0; });
-    Count = 0;
-    Failed = std::exchange(Failure, nullptr);
+    CallerWaits.store(true);
+    Done.wait(Guard, [&] { return Busy.load() == 0; });
+    CallerWaits.store(false);
   }
-  if (Failed)
+  if (AnyFailure.load(std::memory_order_relaxed)) {
+    std::exception_ptr Failed;
+    {
+      const std::lock_guard Guard(Lock);
+      Failed = std::exchange(Failure, nullptr);
+      AnyFailure.store(false, std::memory_order_relaxed);
+    }
     std::rethrow_exception(Failed);
+  }
 }
 
 namespace {

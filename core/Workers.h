@@ -58,17 +58,30 @@ private:
   std::vector<std::thread> Helpers;
   std::mutex Running, Lock;
   std::condition_variable Wake, Done;
-  // The current run; Generation counts runs so that a helper joins each
-  // once.
+  // The current run. The caller writes it while no helper takes part, and
+  // publishes it through Posted; the jobs are claimed through Next, without
+  // the lock (claimed under it, the helpers queued for the lock at every
+  // run's start, and one that slept for it was slow to wake: the 32-patch
+  // pictures took 2 to 4 % longer).
   TCall Call = nullptr;
   void* Context = nullptr;
-  std::size_t Count = 0, Next = 0;
+  std::size_t Count = 0;
+  std::atomic<std::size_t> Next = 0;
+  // Odd while a run is open to helpers (twice its number, plus one); even
+  // once its caller has closed it. A helper counts itself into Busy and
+  // then checks that the run is still open, so that the caller, which
+  // closes it and then waits for Busy to be 0, never writes the next run
+  // while a helper reads this one.
   unsigned long long Generation = 0;
-  std::atomic<std::size_t> Busy = 0;
-  // Busy, and Posted (Generation's copy), are read without the lock while
-  // the helpers and the caller wait for each other, before they sleep.
   std::atomic<unsigned long long> Posted = 0;
+  std::atomic<unsigned> Busy = 0;
+  // Helpers asleep on Wake, and whether the caller sleeps on Done: each
+  // side is woken through the lock only when the other says it sleeps.
+  std::atomic<unsigned> Sleeping = 0;
+  std::atomic<bool> CallerWaits = false;
   bool Stopping = false;
+  // The failure of the run's lowest failing job, under Lock.
+  std::atomic<bool> AnyFailure = false;
   std::size_t FailedJob = 0;
   std::exception_ptr Failure;
 };

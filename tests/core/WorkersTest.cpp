@@ -16,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -59,6 +61,27 @@ TEST(WorkersTest, AFailedRunReportsItsFirstFailingJobAndCanBeFollowed) {
       Workers.Run(10, [&](std::size_t K, unsigned) { Sum += static_cast<int>(K); });
       EXPECT_EQ(Sum, 45);
     }
+  }
+}
+
+TEST(WorkersTest, HelpersAsleepAreWokenForTheNextRun) {
+  TWorkers Workers(2);
+  for (int Round = 0; Round < 5; ++Round) {
+    // Long enough for the helpers to stop waiting and sleep.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    // Two jobs that can end only together, so only on two threads at once.
+    std::atomic<int> Started = 0;
+    std::atomic<bool> Alone = false;
+    Workers.Run(2, [&](std::size_t, unsigned) {
+      ++Started;
+      const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (Started.load() < 2)
+        if (std::chrono::steady_clock::now() > Until) {
+          Alone = true;
+          return;
+        }
+    });
+    EXPECT_FALSE(Alone) << "no helper took the second job, round " << Round;
   }
 }
 
