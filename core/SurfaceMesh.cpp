@@ -805,6 +805,15 @@ inline std::int16_t UnitsAbove(double Value) {
 
 } // namespace
 
+TSurfaceMesh::TBins TSurfaceMesh::BinsOf(double Left, double Right, double Top,
+                                         double Bottom) const {
+  const auto Index = [this](double Value, double Origin, int Count) {
+    return static_cast<std::int32_t>(ClampedFloor((Value - Origin) / BinSize, Count - 1));
+  };
+  return {Index(Left, BinX0, BinColumns), Index(Right, BinX0, BinColumns), Index(Top, BinY0, BinRows),
+          Index(Bottom, BinY0, BinRows)};
+}
+
 void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   // The raster and two pixels around it: a line drawn on the raster, even
   // with the 2-pixel pen, lies there.
@@ -843,31 +852,13 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   // equal keys does not matter: a query meets all or none of them, and what
   // they hide makes the same union; they keep the grid's order all the
   // same.)
-  struct TBins {
-    std::int32_t C0, C1, R0, R1;
-  };
-  const auto BinsOf = [this](const TBox& Box) {
-    const auto Index = [this](double Value, double Origin, int Count) {
-      return static_cast<std::int32_t>(ClampedFloor((Value - Origin) / BinSize, Count - 1));
-    };
-    return TBins{Index(Box.Left, BinX0, BinColumns), Index(Box.Right, BinX0, BinColumns),
-                 Index(Box.Top, BinY0, BinRows), Index(Box.Bottom, BinY0, BinRows)};
-  };
   // Listed on all threads, each a run of patches into its own stretch of
   // Order (as long as its cells), then the stretches moved together in
   // order: the cells in the order of the grid.
   TWorkers& Workers = PictureWorkers();
   const std::size_t Runs = Workers.Threads();
   const std::size_t CellsPerPatch = static_cast<std::size_t>(RowCount - 1) * (ColumnCount - 1);
-  CellBoxes.resize(GridPoints);
-  // The bins each listed cell's box meets (first and last column, first
-  // and last row), by the index of its first corner, as for CellBoxes
-  // (bins are at least half a pixel, so some 1,010 of them span a side);
-  // let go once the bins are filled.
-  struct TCellBins {
-    std::int16_t C0, C1, R0, R1;
-  };
-  TUninitialisedVector<TCellBins> CellBins(GridPoints);
+  CellPlaces.resize(GridPoints);
   Order.resize(Patches * CellsPerPatch);
   std::vector<std::size_t> RunCells(Runs, 0), RunEntries(Runs, 0);
   Workers.Run(Runs, [&](std::size_t Run, unsigned) {
@@ -902,16 +893,17 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
           if (Mask == 0)
             continue;
           const TBox Box = BoxOf(P, Mask);
-          CellBoxes[First] = {UnitsBelow(Box.Left), UnitsAbove(Box.Right), UnitsBelow(Box.Top),
-                              UnitsAbove(Box.Bottom)};
           // The key rounded towards the viewer.
           const double Nearest = std::max(
               {P[0]->D, P[(Mask & 1) != 0 ? 1 : 0]->D, P[2]->D, P[(Mask & 2) != 0 ? 3 : 2]->D});
           Listed[Cells++] = {FloatAbove(Nearest), static_cast<std::uint32_t>(4 * First + Mask)};
-          const TBins Bins = BinsOf(Box);
-          CellBins[First] = {static_cast<std::int16_t>(Bins.C0), static_cast<std::int16_t>(Bins.C1),
-                             static_cast<std::int16_t>(Bins.R0),
-                             static_cast<std::int16_t>(Bins.R1)};
+          const TBins Bins = BinsOf(Box.Left, Box.Right, Box.Top, Box.Bottom);
+          CellPlaces[First] = {{UnitsBelow(Box.Left), UnitsAbove(Box.Right), UnitsBelow(Box.Top),
+                                UnitsAbove(Box.Bottom)},
+                               static_cast<std::int16_t>(Bins.C0),
+                               static_cast<std::int16_t>(Bins.C1),
+                               static_cast<std::int16_t>(Bins.R0),
+                               static_cast<std::int16_t>(Bins.R1)};
           Entries += static_cast<std::size_t>(Bins.C1 - Bins.C0 + 1) * (Bins.R1 - Bins.R0 + 1);
         }
     RunCells[Run] = Cells;
@@ -951,7 +943,7 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   const auto EachBinIn = [&](std::size_t Band, const auto& Visit) {
     const auto [Row0, RowEnd] = BandRows(Band);
     for (std::size_t K = 0; K < Order.size(); ++K) {
-      const TCellBins& Box = CellBins[Order[K].Cell >> 2];
+      const TCellPlace& Box = CellPlaces[Order[K].Cell >> 2];
       const int R1 = std::min<int>(Box.R1, RowEnd - 1);
       for (int R = std::max<int>(Box.R0, Row0); R <= R1; ++R)
         for (int C = Box.C0; C <= Box.C1; ++C)
@@ -1017,7 +1009,7 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
   const auto EachFinerBin = [&](const auto& Visit) {
     for (const TBinEntry& Entry : Listed) {
       const TFinerCell& Cell = Finer[Entry.Cell];
-      const TBins Box = BinsOf({Cell.Left, Cell.Right, Cell.Top, Cell.Bottom});
+      const TBins Box = BinsOf(Cell.Left, Cell.Right, Cell.Top, Cell.Bottom);
       for (std::int32_t R = Box.R0; R <= Box.R1; ++R)
         for (std::int32_t C = Box.C0; C <= Box.C1; ++C)
           Visit(static_cast<std::size_t>(R) * BinColumns + C, Entry);
@@ -1247,18 +1239,7 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
                                 const TCellBlock* Near, std::vector<TSpan>& Visible,
                                 TMeshQuery& Work) const {
   std::vector<TSpan>& Hidden = Work.Hidden;
-  std::vector<std::uint32_t>& Stamps = Work.Stamps;
   Hidden.clear();
-  // A mark for each cell of the grid (by its first corner) and each finer
-  // cell, not for every point: the finer grids' points take no marks.
-  if (const std::size_t Marks = GridPoints + Finer.size(); Stamps.size() != Marks)
-    Stamps.assign(Marks, Work.Query);
-  const std::uint32_t Query = ++Work.Query;
-  if (Query == 0) {
-    std::fill(Stamps.begin(), Stamps.end(), 0);
-    Work.Query = 1;
-    return VisibleSpans(From, To, Near, Visible, Work);
-  }
   const double Top = std::min(From.Y, To.Y), Bottom = std::max(From.Y, To.Y);
   const TCellBox Units{UnitsBelow(std::min(From.X, To.X)), UnitsAbove(std::max(From.X, To.X)),
                        UnitsBelow(Top), UnitsAbove(Bottom)};
@@ -1276,54 +1257,73 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
   TNearCells NearOther[2];
   const bool AnyAcross = NearCellsAcross(Block, NearOther);
   bool Whole = false;
-  // Calls Visit(bin) for each bin the segment runs through, until the
-  // hidden parts cover it.
+  // The bins the segment runs through, row by row.
+  std::vector<std::pair<int, int>>& Columns = Work.Columns;
+  Columns.clear();
+  for (int Row = FirstRow; Row <= LastRow; ++Row) {
+    // Where the segment runs within this row of bins.
+    double Left = std::min(From.X, To.X), Right = std::max(From.X, To.X);
+    if (From.Y != To.Y) {
+      const double Y0 = std::max(Top, BinY0 + Row * BinSize);
+      const double Y1 = std::min(Bottom, BinY0 + (Row + 1) * BinSize);
+      const double T0 = (Y0 - From.Y) / (To.Y - From.Y), T1 = (Y1 - From.Y) / (To.Y - From.Y);
+      const double X0 = From.X + T0 * (To.X - From.X), X1 = From.X + T1 * (To.X - From.X);
+      Left = std::max(Left, std::min(X0, X1) - 1e-9);
+      Right = std::min(Right, std::max(X0, X1) + 1e-9);
+    }
+    Columns.emplace_back(Clamp((Left - BinX0) / BinSize, BinColumns),
+                         Clamp((Right - BinX0) / BinSize, BinColumns));
+  }
+  // Calls Visit(bin, row, column) for each bin the segment runs through,
+  // row by row and each row from left to right, until the hidden parts
+  // cover it.
   const auto EachBin = [&](const auto& Visit) {
     for (int Row = FirstRow; Row <= LastRow && !Whole; ++Row) {
-      // Where the segment runs within this row of bins.
-      double Left = std::min(From.X, To.X), Right = std::max(From.X, To.X);
-      if (From.Y != To.Y) {
-        const double Y0 = std::max(Top, BinY0 + Row * BinSize);
-        const double Y1 = std::min(Bottom, BinY0 + (Row + 1) * BinSize);
-        const double T0 = (Y0 - From.Y) / (To.Y - From.Y), T1 = (Y1 - From.Y) / (To.Y - From.Y);
-        const double X0 = From.X + T0 * (To.X - From.X), X1 = From.X + T1 * (To.X - From.X);
-        Left = std::max(Left, std::min(X0, X1) - 1e-9);
-        Right = std::min(Right, std::max(X0, X1) + 1e-9);
-      }
-      const int FirstColumn = Clamp((Left - BinX0) / BinSize, BinColumns);
-      const int LastColumn = Clamp((Right - BinX0) / BinSize, BinColumns);
+      const auto [FirstColumn, LastColumn] = Columns[static_cast<std::size_t>(Row - FirstRow)];
       for (int Column = FirstColumn; Column <= LastColumn && !Whole; ++Column)
-        Visit(static_cast<std::size_t>(Row) * BinColumns + Column);
+        Visit(static_cast<std::size_t>(Row) * BinColumns + Column, Row, Column);
     }
+  };
+  // Whether a cell listed in the bins of columns C0 ... C1 from row R0
+  // down, and in bin (Row, Column), lay in a bin visited before it: then
+  // it was met there. (Every cell in a bin before the first wholly behind
+  // the segment is met.)
+  const auto MetBefore = [&](int Row, int Column, int C0, int C1, int R0) {
+    if (std::max(C0, Columns[static_cast<std::size_t>(Row - FirstRow)].first) < Column)
+      return true;
+    for (int R = std::max(R0, FirstRow); R < Row; ++R) {
+      const auto [First, Last] = Columns[static_cast<std::size_t>(R - FirstRow)];
+      if (C0 <= Last && First <= C1)
+        return true;
+    }
+    return false;
   };
   // The finer cells first, in bins of their own (few sets have any).
   if (!FinerStart.empty())
-    EachBin([&](std::size_t Bin) {
+    EachBin([&](std::size_t Bin, int Row, int Column) {
       for (std::uint32_t K = FinerStart[Bin]; K < FinerStart[Bin + 1] && !Whole; ++K) {
         const TBinEntry Entry = FinerEntries[K];
         if (Entry.Nearest <= Behind)
           break;
-        // Its mark follows the grids' points.
-        if (std::exchange(Stamps[GridPoints + Entry.Cell], Query) != Query)
-          Whole = HideByFiner(Finer[Entry.Cell], From, To, Block, AnyAcross ? NearOther : nullptr,
-                              Hidden, Slack);
+        const TFinerCell& Cell = Finer[Entry.Cell];
+        const TBins Bins = BinsOf(Cell.Left, Cell.Right, Cell.Top, Cell.Bottom);
+        if (!MetBefore(Row, Column, Bins.C0, Bins.C1, Bins.R0))
+          Whole = HideByFiner(Cell, From, To, Block, AnyAcross ? NearOther : nullptr, Hidden, Slack);
       }
     });
-  EachBin([&](std::size_t Bin) {
+  EachBin([&](std::size_t Bin, int Row, int Column) {
     for (std::uint32_t K = BinStart[Bin]; K < BinStart[Bin + 1] && !Whole; ++K) {
       const TBinEntry Entry = BinEntries[K];
       // This cell and all after it lie wholly behind the segment.
       if (Entry.Nearest <= Behind)
         break;
-      // Skipped: a cell met before, one near the line, one beside it.
-      // Most are, and unpredictably which way: the tests are combined
-      // into one branch rather than taken one by one.
+      // Skipped: a cell near the line, one beside it, one met before.
+      // Most are, and unpredictably which way: the first tests are
+      // combined into one branch rather than taken one by one.
       const std::size_t First = Entry.Cell >> 2;
-      const bool Met = Stamps[First] == Query;
-      Stamps[First] = Query;
-      const TCellBox Box = CellBoxes[First];
-      int Skip = Met;
-      Skip |= NearLine.Holds(First);
+      const TCellPlace& Place = CellPlaces[First];
+      const TCellBox Box = Place.Box;
+      int Skip = NearLine.Holds(First);
       if (AnyAcross)
         Skip |= static_cast<int>(NearOther[0].Holds(First)) |
                 static_cast<int>(NearOther[1].Holds(First));
@@ -1331,7 +1331,7 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
       Skip |= Box.Right < Units.Left;
       Skip |= Box.Top > Units.Bottom;
       Skip |= Box.Bottom < Units.Top;
-      if (Skip != 0)
+      if (Skip != 0 || MetBefore(Row, Column, Place.C0, Place.C1, Place.R0))
         continue;
       const TPlanePoint* P[4];
       CellCorners(First, P);

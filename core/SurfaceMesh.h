@@ -101,10 +101,9 @@ struct TGridLine {
 // A caller's working state for queries of a mesh, which the queries
 // themselves leave unchanged.
 struct TMeshQuery {
-  // The query that last met each cell, so that one met in several bins is
-  // clipped once.
-  std::vector<std::uint32_t> Stamps;
-  std::uint32_t Query = 0;
+  // The columns of bins the segment runs through in each row of bins it
+  // meets, from its first row.
+  std::vector<std::pair<int, int>> Columns;
   std::vector<TSpan> Hidden;
 };
 
@@ -262,14 +261,26 @@ private:
   TUninitialisedVector<TBinEntry> BinEntries;
   std::vector<std::uint32_t> FinerStart; // empty if no finer cell is listed
   std::vector<TBinEntry> FinerEntries;
-  // The bounding box of each listed cell (as its bin entries name it), by
-  // the index of its first corner, in 32nds of a pixel rounded outwards
-  // (see UnitsBelow): a query rejects most cells it reads by their boxes,
-  // and these take 8 bytes where the corners take 96.
+  // Each listed cell's bounding box (as its bin entries name it), in 32nds
+  // of a pixel rounded outwards (see UnitsBelow), and the bins it is listed
+  // in, by the index of its first corner. A query rejects most cells it
+  // reads by their boxes, which take 8 bytes where the corners take 96,
+  // and by the bins tells a cell it met in an earlier bin. (A mark a cell
+  // for each thread's queries instead took 4 bytes a grid point a thread:
+  // 141 MB for 10,000 patches on eight threads.)
   struct TCellBox {
     std::int16_t Left, Right, Top, Bottom;
   };
-  TUninitialisedVector<TCellBox> CellBoxes;
+  struct TBins {
+    std::int32_t C0, C1, R0, R1; // first and last column, first and last row
+  };
+  struct TCellPlace {
+    TCellBox Box;
+    std::int16_t C0, C1, R0, R1; // its TBins (a side has at most some 1,010 bins)
+  };
+  TUninitialisedVector<TCellPlace> CellPlaces;
+  // The bins a box (in pixels) meets.
+  TBins BinsOf(double Left, double Right, double Top, double Bottom) const;
   // SortIntoBins' list of the cells to place.
   TUninitialisedVector<TBinEntry> Order;
   // The corners of the cell whose first corner is First in Points, in the

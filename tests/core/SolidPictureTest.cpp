@@ -209,26 +209,6 @@ TEST_F(SolidPictureTest, ASquareAboveAnotherHidesExactlyItsProjection) {
           }
         }
     EXPECT_GT(Cuts, 10) << Alfa << " " << Distance; // the test is not empty
-    // A query whose number wraps round finds the same parts, over marks of
-    // the cells met left from before the wrap that bear whatever number it
-    // takes (0 if the wrap went unnoticed, 1 or 2 after it).
-    for (const std::uint32_t Stale : {0u, 1u, 2u}) {
-      int Hidden = 0;
-      for (int K = 0; K < 20; ++K) {
-        Query = TMeshQuery{};
-        const auto Expected = Visible({0, true, 9}, K);
-        Hidden += Expected.size() != 1 || Expected[0].From != 0 || Expected[0].To != 1;
-        Query.Query = std::numeric_limits<std::uint32_t>::max();
-        std::fill(Query.Stamps.begin(), Query.Stamps.end(), Stale);
-        const auto Wrapped = Visible({0, true, 9}, K);
-        ASSERT_EQ(Wrapped.size(), Expected.size()) << K;
-        for (std::size_t S = 0; S < Expected.size(); ++S) {
-          EXPECT_EQ(Wrapped[S].From, Expected[S].From);
-          EXPECT_EQ(Wrapped[S].To, Expected[S].To);
-        }
-      }
-      EXPECT_GT(Hidden, 0); // the line passes under the upper square
-    }
   }
 }
 
