@@ -6,7 +6,7 @@
 #include <utility>
 
 unsigned DefaultPictureThreads() {
-  return std::min(std::max(std::thread::hardware_concurrency(), 1u), 8u);
+  return std::min(std::max(std::thread::hardware_concurrency(), 1u), 16u);
 }
 
 TWorkers::TWorkers() : TWorkers(DefaultPictureThreads() - 1) {}
