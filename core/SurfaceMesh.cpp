@@ -841,6 +841,9 @@ void TSurfaceMesh::SortIntoBins(int Width, int Height) {
     ++Counted;
   }
   BinSize = std::clamp(Counted > 0 ? 0.75 * Sides / static_cast<double>(Counted) : 8.0, 0.5, 8.0);
+  // A cell's bins are kept in 16 bits: fewer than 32,768 a side, however
+  // large the raster.
+  BinSize = std::max(BinSize, (std::max(Width, Height) + 4) / 32000.0);
   BinColumns = static_cast<int>(std::ceil((Width + 4) / BinSize));
   BinRows = static_cast<int>(std::ceil((Height + 4) / BinSize));
   const double X1 = BinX0 + BinColumns * BinSize, Y1 = BinY0 + BinRows * BinSize;
@@ -1292,8 +1295,10 @@ void TSurfaceMesh::VisibleSpans(const TPlanePoint& From, const TPlanePoint& To,
     if (std::max(C0, Columns[static_cast<std::size_t>(Row - FirstRow)].first) < Column)
       return true;
     for (int R = std::max(R0, FirstRow); R < Row; ++R) {
+      // (A row's range is empty where rounding leaves the segment no
+      // column there.)
       const auto [First, Last] = Columns[static_cast<std::size_t>(R - FirstRow)];
-      if (C0 <= Last && First <= C1)
+      if (First <= Last && C0 <= Last && First <= C1)
         return true;
     }
     return false;

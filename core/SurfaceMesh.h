@@ -276,7 +276,7 @@ private:
   };
   struct TCellPlace {
     TCellBox Box;
-    std::int16_t C0, C1, R0, R1; // its TBins (a side has at most some 1,010 bins)
+    std::int16_t C0, C1, R0, R1; // its TBins (a side has under 32,768 bins)
   };
   TUninitialisedVector<TCellPlace> CellPlaces;
   // The bins a box (in pixels) meets.
