@@ -86,10 +86,10 @@ template <class TWaiting> void SpinWhile(const TWaiting& Waiting) {
 
 void TWorkers::HelperLoop(unsigned Thread) {
   unsigned long long Seen = 0; // the last run this helper took part in
-  const auto Open = [&] {
-    const unsigned long long Run = Posted.load();
-    return (Run & 1) != 0 && Run != Seen;
-  };
+  // Whether Run, a value of Posted, is an open run this helper has not
+  // taken part in.
+  const auto Fresh = [&](unsigned long long Run) { return (Run & 1) != 0 && Run != Seen; };
+  const auto Open = [&] { return Fresh(Posted.load()); };
   for (;;) {
     SpinWhile([&] { return !Open(); });
     if (!Open()) {
@@ -101,7 +101,7 @@ void TWorkers::HelperLoop(unsigned Thread) {
         return;
     }
     ++Busy;
-    if (const unsigned long long Run = Posted.load(); (Run & 1) != 0 && Run != Seen) {
+    if (const unsigned long long Run = Posted.load(); Fresh(Run)) {
       Seen = Run;
       TakeJobs(Thread);
     }
