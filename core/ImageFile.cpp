@@ -1,6 +1,7 @@
 #include "ImageFile.h"
 
 #include "AtomicFile.h"
+#include "Workers.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -44,13 +45,40 @@ inline std::uint32_t KeyAt(const std::uint8_t* Pixel) {
   return Pixel[0] | std::uint32_t{Pixel[1]} << 8 | std::uint32_t{Pixel[2]} << 16;
 }
 
-// The colours of a raster, if it has at most 256, in order of first
+// Rows [First, End) of a raster, for scanning bands of rows side by side.
+struct TRowBand {
+  int First = 0, End = 0;
+};
+
+// A raster's rows in bands of 16 rows or more, two for each of the
+// picture's threads at most, scanned side by side. (Even where no picture
+// has started the threads, starting them here saves a wireframe process
+// some 0.4 of the 1.4 ms its PNG's two scans took.)
+class TRowBands {
+public:
+  explicit TRowBands(const TBitmap& Raster)
+      : Workers(PictureWorkers()), Height(Raster.Height()),
+        Count(std::clamp(Height / 16, 1, 2 * static_cast<int>(Workers.Threads()))) {}
+  std::size_t Size() const { return static_cast<std::size_t>(Count); }
+  // Calls Job(K, Band) for each band K, on any thread.
+  template <class TJob> void Run(const TJob& Job) const {
+    Workers.Run(Size(), [&](std::size_t K, unsigned) {
+      const long long First = static_cast<long long>(Height) * static_cast<long long>(K);
+      Job(K, TRowBand{static_cast<int>(First / Count), static_cast<int>((First + Height) / Count)});
+    });
+  }
+
+private:
+  TWorkers& Workers;
+  int Height, Count;
+};
+
+// The colours of rows [Band.First, Band.End), up to 257, in order of first
 // appearance. Pictures come in long runs of one colour, so each pixel is
 // first compared with the one before.
-std::optional<std::vector<std::uint32_t>> ColoursOf(const TBitmap& Raster) {
-  std::vector<std::uint32_t> Keys;
+void AddColours(const TBitmap& Raster, TRowBand Band, std::vector<std::uint32_t>& Keys) {
   std::uint32_t Last = 0xFFFFFFFF;
-  for (int Y = 0; Y < Raster.Height(); ++Y) {
+  for (int Y = Band.First; Y < Band.End; ++Y) {
     const std::uint8_t* Pixel = Raster.ScanLine(Y);
     for (int X = 0; X < Raster.Width(); ++X, Pixel += 3) {
       const std::uint32_t Key = KeyAt(Pixel);
@@ -58,12 +86,28 @@ std::optional<std::vector<std::uint32_t>> ColoursOf(const TBitmap& Raster) {
         continue;
       Last = Key;
       if (std::find(Keys.begin(), Keys.end(), Key) == Keys.end()) {
+        Keys.push_back(Key);
+        if (Keys.size() > 256)
+          return;
+      }
+    }
+  }
+}
+
+// The colours of a raster, if it has at most 256, in order of first
+// appearance: each band's in order, then those of the bands in order.
+std::optional<std::vector<std::uint32_t>> ColoursOf(const TBitmap& Raster) {
+  const TRowBands Bands(Raster);
+  std::vector<std::vector<std::uint32_t>> Found(Bands.Size());
+  Bands.Run([&](std::size_t K, TRowBand Band) { AddColours(Raster, Band, Found[K]); });
+  std::vector<std::uint32_t> Keys;
+  for (const std::vector<std::uint32_t>& Band : Found)
+    for (const std::uint32_t Key : Band)
+      if (std::find(Keys.begin(), Keys.end(), Key) == Keys.end()) {
         if (Keys.size() == 256)
           return std::nullopt;
         Keys.push_back(Key);
       }
-    }
-  }
   return Keys;
 }
 
@@ -72,30 +116,32 @@ std::optional<std::vector<std::uint32_t>> ColoursOf(const TBitmap& Raster) {
 std::vector<std::uint8_t> Pack(const TBitmap& Raster, const std::vector<std::uint32_t>& Keys,
                                int Depth, std::size_t RowBytes) {
   std::vector<std::uint8_t> Packed(RowBytes * Raster.Height());
-  std::uint32_t Last = Keys.front();
-  unsigned LastIndex = 0;
-  for (int Y = 0; Y < Raster.Height(); ++Y) {
-    const std::uint8_t* Pixel = Raster.ScanLine(Y);
-    std::uint8_t* Out = Packed.data() + RowBytes * static_cast<std::size_t>(Y);
-    unsigned Byte = 0;
-    int Filled = 0;
-    for (int X = 0; X < Raster.Width(); ++X, Pixel += 3) {
-      const std::uint32_t Key = KeyAt(Pixel);
-      if (Key != Last) [[unlikely]] {
-        Last = Key;
-        LastIndex = static_cast<unsigned>(std::find(Keys.begin(), Keys.end(), Key) - Keys.begin());
+  TRowBands(Raster).Run([&](std::size_t, TRowBand Band) {
+    std::uint32_t Last = Keys.front();
+    unsigned LastIndex = 0;
+    for (int Y = Band.First; Y < Band.End; ++Y) {
+      const std::uint8_t* Pixel = Raster.ScanLine(Y);
+      std::uint8_t* Out = Packed.data() + RowBytes * static_cast<std::size_t>(Y);
+      unsigned Byte = 0;
+      int Filled = 0;
+      for (int X = 0; X < Raster.Width(); ++X, Pixel += 3) {
+        const std::uint32_t Key = KeyAt(Pixel);
+        if (Key != Last) [[unlikely]] {
+          Last = Key;
+          LastIndex = static_cast<unsigned>(std::find(Keys.begin(), Keys.end(), Key) - Keys.begin());
+        }
+        Byte = Byte << Depth | LastIndex;
+        Filled += Depth;
+        if (Filled == 8) {
+          *Out++ = static_cast<std::uint8_t>(Byte);
+          Byte = 0;
+          Filled = 0;
+        }
       }
-      Byte = Byte << Depth | LastIndex;
-      Filled += Depth;
-      if (Filled == 8) {
-        *Out++ = static_cast<std::uint8_t>(Byte);
-        Byte = 0;
-        Filled = 0;
-      }
+      if (Filled > 0)
+        *Out = static_cast<std::uint8_t>(Byte << (8 - Filled));
     }
-    if (Filled > 0)
-      *Out = static_cast<std::uint8_t>(Byte << (8 - Filled));
-  }
+  });
   return Packed;
 }
 

@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +89,60 @@ TEST(ImageFile, PaletteDepthFollowsTheColourCountAndManyColoursStayRgb) {
     EXPECT_EQ(DepthAndType(Png), Expected) << Colours << " colours";
     int W = 0, H = 0;
     EXPECT_EQ(DecodePng(Png, W, H), Rgb(Raster)) << Colours << " colours";
+  }
+}
+
+// The PNG's palette, R, G, B each, from its PLTE chunk (none without one).
+std::vector<std::array<std::uint8_t, 3>> PaletteOf(const std::string& Png) {
+  std::vector<std::array<std::uint8_t, 3>> Palette;
+  for (std::size_t At = 8; At + 8 <= Png.size();) {
+    const auto Byte = [&](std::size_t K) { return static_cast<std::uint8_t>(Png[K]); };
+    const std::size_t Length = std::size_t{Byte(At)} << 24 | std::size_t{Byte(At + 1)} << 16 |
+                               std::size_t{Byte(At + 2)} << 8 | Byte(At + 3);
+    if (Png.compare(At + 4, 4, "PLTE") == 0)
+      for (std::size_t K = At + 8; K + 3 <= At + 8 + Length; K += 3)
+        Palette.push_back({Byte(K), Byte(K + 1), Byte(K + 2)});
+    At += 12 + Length;
+  }
+  return Palette;
+}
+
+TEST(ImageFile, TallRastersKeepThePaletteInOrderOfFirstAppearance) {
+  // 600 rows, scanned in bands side by side; colour I is (I mod 256,
+  // I / 256, 7). Colours that first appear bottom up, mixed, and 256 and
+  // 257 of them a few to a band: the palette, and whether there is one,
+  // are the whole raster's.
+  struct TCase {
+    const char* Name;
+    int (*Colour)(int X, int Y);
+    std::pair<int, int> Expected; // bit depth, colour type
+  };
+  const TCase Cases[] = {
+      {"bottom up", [](int, int Y) { return (599 - Y) / 60; }, {4, 3}},
+      {"mixed", [](int X, int Y) { return (Y * 7 + X * 3) % 23; }, {8, 3}},
+      {"256", [](int, int Y) { return Y * 256 / 600; }, {8, 3}},
+      {"257", [](int, int Y) { return Y * 257 / 600; }, {8, 2}},
+  };
+  for (const TCase& Case : Cases) {
+    TBitmap Raster;
+    Raster.Reset(9, 600);
+    std::vector<std::array<std::uint8_t, 3>> FirstSeen;
+    for (int Y = 0; Y < 600; ++Y)
+      for (int X = 0; X < 9; ++X) {
+        const int I = Case.Colour(X, Y);
+        const std::array<std::uint8_t, 3> C{static_cast<std::uint8_t>(I % 256),
+                                            static_cast<std::uint8_t>(I / 256), 7};
+        Raster.SetPixel(X, Y, C[0], C[1], C[2]);
+        if (std::find(FirstSeen.begin(), FirstSeen.end(), C) == FirstSeen.end())
+          FirstSeen.push_back(C);
+      }
+    const std::string Png = EncodePng(Raster);
+    EXPECT_EQ(DepthAndType(Png), Case.Expected) << Case.Name;
+    if (Case.Expected.second == 3) {
+      EXPECT_EQ(PaletteOf(Png), FirstSeen) << Case.Name;
+    }
+    int W = 0, H = 0;
+    EXPECT_EQ(DecodePng(Png, W, H), Rgb(Raster)) << Case.Name;
   }
 }
 
