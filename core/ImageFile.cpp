@@ -50,26 +50,33 @@ struct TRowBand {
   int First = 0, End = 0;
 };
 
-// A raster's rows in bands of 16 rows or more, two for each of the
-// picture's threads at most, scanned side by side. (Even where no picture
-// has started the threads, starting them here saves a wireframe process
-// some 0.4 of the 1.4 ms its PNG's two scans took.)
+// A raster's rows in bands of 16 rows or more, two for each thread at
+// most, scanned side by side on the picture's helper threads where a solid
+// picture has started them, else one after another on this thread.
+// (Started for the scans alone, in a wireframe process, they took three
+// times the processor time for no clear gain.)
 class TRowBands {
 public:
   explicit TRowBands(const TBitmap& Raster)
-      : Workers(PictureWorkers()), Height(Raster.Height()),
-        Count(std::clamp(Height / 16, 1, 2 * static_cast<int>(Workers.Threads()))) {}
+      : Workers(StartedPictureWorkers()), Height(Raster.Height()),
+        Count(Workers == nullptr
+                  ? 1
+                  : std::clamp(Height / 16, 1, 2 * static_cast<int>(Workers->Threads()))) {}
   std::size_t Size() const { return static_cast<std::size_t>(Count); }
   // Calls Job(K, Band) for each band K, on any thread.
   template <class TJob> void Run(const TJob& Job) const {
-    Workers.Run(Size(), [&](std::size_t K, unsigned) {
+    const auto Each = [&](std::size_t K, unsigned) {
       const long long First = static_cast<long long>(Height) * static_cast<long long>(K);
       Job(K, TRowBand{static_cast<int>(First / Count), static_cast<int>((First + Height) / Count)});
-    });
+    };
+    if (Workers == nullptr)
+      Each(0, 0);
+    else
+      Workers->Run(Size(), Each);
   }
 
 private:
-  TWorkers& Workers;
+  TWorkers* Workers;
   int Height, Count;
 };
 

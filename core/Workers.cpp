@@ -156,14 +156,24 @@ namespace {
 // Never destroyed: when the process ends its helpers end with it, where
 // stopping and joining them took some 0.25 ms of every renderer process
 // that drew a solid picture (and no later destructor can find them gone).
+std::atomic<bool> Started = false;
+
 TWorkers*& Shared() {
-  static TWorkers* Workers = new TWorkers;
+  static TWorkers* Workers = [] {
+    auto* const Made = new TWorkers;
+    Started.store(true, std::memory_order_release);
+    return Made;
+  }();
   return Workers;
 }
 
 } // namespace
 
 TWorkers& PictureWorkers() { return *Shared(); }
+
+TWorkers* StartedPictureWorkers() {
+  return Started.load(std::memory_order_acquire) ? Shared() : nullptr;
+}
 
 void SetPictureThreads(unsigned Threads) {
   auto Made = std::make_unique<TWorkers>(std::max(Threads, 1u) - 1);

@@ -40,7 +40,7 @@ public:
         [](void* Data, std::size_t K, unsigned Thread) {
           (*static_cast<std::remove_reference_t<TJob>*>(Data))(K, Thread);
         },
-        &Job);
+        const_cast<void*>(static_cast<const void*>(&Job))); // a const job stays const in the call
   }
 
 private:
@@ -86,8 +86,11 @@ private:
   std::exception_ptr Failure;
 };
 
-// The helpers every picture shares.
+// The helpers every picture shares, started by the first call.
 TWorkers& PictureWorkers();
+// The same once a call has started them, else none: for work that is
+// worth sharing only among threads already running.
+TWorkers* StartedPictureWorkers();
 // One thread a processor, up to sixteen: what pictures use unless told.
 // (On fifteen processors fifteen threads drew 10,000 patches in 0.80 s
 // and 32 in 2.3 ms; eight took 1.15 s and 2.9 ms.)

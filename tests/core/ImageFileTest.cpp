@@ -2,6 +2,7 @@
 #include "ImageFile.h"
 #include "StartPicture.h"
 #include "ViewFixture.h"
+#include "Workers.h"
 
 #include <png.h>
 
@@ -108,10 +109,12 @@ std::vector<std::array<std::uint8_t, 3>> PaletteOf(const std::string& Png) {
 }
 
 TEST(ImageFile, TallRastersKeepThePaletteInOrderOfFirstAppearance) {
-  // 600 rows, scanned in bands side by side; colour I is (I mod 256,
-  // I / 256, 7). Colours that first appear bottom up, mixed, and 256 and
-  // 257 of them a few to a band: the palette, and whether there is one,
-  // are the whole raster's.
+  // 600 rows, scanned in bands side by side once a solid picture has
+  // started the helper threads; colour I is (I mod 256, I / 256, 7).
+  // Colours that first appear bottom up, mixed, and 256 and 257 of them a
+  // few to a band: the palette, and whether there is one, are the whole
+  // raster's.
+  PictureWorkers();
   struct TCase {
     const char* Name;
     int (*Colour)(int X, int Y);
