@@ -19,6 +19,13 @@ constexpr std::size_t BatchSegments = 65536;
 // little beside it, few enough that eight threads end together (512 made
 // the 32-patch picture 6 % slower on eight, 1,024 some 20 %).
 constexpr std::size_t JobSegments = 256;
+// A segment off the surface's grid (the control net's) counts as this many
+// towards a job's: it is longer and crosses more bins, and took 3.2 us to
+// cut on the 32-patch cup where a curve's took 0.41. (Counted as one, the
+// net's first job held 256 of them, some 0.8 ms of cutting, and no line
+// could be drawn before it was done: the picture took 2.4 ms on fifteen
+// threads, now 2.1.)
+constexpr std::size_t FreeSegmentCost = 8;
 
 // Light tells the pixels lines were drawn on from those the lit surface
 // still needs by their colour.
@@ -340,7 +347,7 @@ void TSolidPicture::Finish(TView3D& View) {
       Picture.Segments = 0;
     }
   } Forget{*this};
-  // Jobs of whole lines, JobSegments or more each.
+  // Jobs of whole lines, JobSegments or more each, by cost.
   std::size_t Count = 0;
   for (std::size_t L = 0; L < Lines.size();) {
     if (Count == Jobs.size())
@@ -348,8 +355,11 @@ void TSolidPicture::Finish(TView3D& View) {
     TJob& Job = Jobs[Count++];
     Job.FirstLine = L;
     Job.Segments = 0;
-    for (; L < Lines.size() && Job.Segments < JobSegments; ++L)
+    std::size_t Cost = 0;
+    for (; L < Lines.size() && Cost < JobSegments; ++L) {
       Job.Segments += Lines[L].Count - 1;
+      Cost += (Lines[L].Count - 1) * (Lines[L].Near == TGathered::Free ? FreeSegmentCost : 1);
+    }
     Job.EndLine = L;
   }
   TWorkers& Workers = PictureWorkers();
