@@ -1,6 +1,7 @@
 #include "ImageFile.h"
 
 #include "AtomicFile.h"
+#include "RowBands.h"
 #include "Workers.h"
 
 #include <png.h>
@@ -45,30 +46,23 @@ inline std::uint32_t KeyAt(const std::uint8_t* Pixel) {
   return Pixel[0] | std::uint32_t{Pixel[1]} << 8 | std::uint32_t{Pixel[2]} << 16;
 }
 
-// Rows [First, End) of a raster, for scanning bands of rows side by side.
-struct TRowBand {
-  int First = 0, End = 0;
-};
-
 // A raster's rows in bands of 16 rows or more, two for each thread at
 // most, scanned side by side on the picture's helper threads where a solid
-// picture has started them, else one after another on this thread.
-// (Started for the scans alone, in a wireframe process, they took three
-// times the processor time for no clear gain.)
-class TRowBands {
+// picture has started them, else as one band on this thread. (Started for
+// the scans alone, in a wireframe process, they took three times the
+// processor time for no clear gain.)
+class TRasterBands {
 public:
-  explicit TRowBands(const TBitmap& Raster)
-      : Workers(StartedPictureWorkers()), Height(Raster.Height()),
-        Count(Workers == nullptr
-                  ? 1
-                  : std::clamp(Height / 16, 1, 2 * static_cast<int>(Workers->Threads()))) {}
-  std::size_t Size() const { return static_cast<std::size_t>(Count); }
-  // Calls Job(K, Band) for each band K, on any thread.
+  explicit TRasterBands(const TBitmap& Raster)
+      : Workers(StartedPictureWorkers()),
+        Bands(Raster.Height(), Workers == nullptr ? 1
+                                                  : std::min(Raster.Height() / 16,
+                                                             2 * static_cast<int>(Workers->Threads()))) {}
+  std::size_t Size() const { return static_cast<std::size_t>(Bands.Count); }
+  // Calls Job(K, Top, Bottom) for each band K, rows Top ... Bottom (none
+  // where Top > Bottom), on any thread.
   template <class TJob> void Run(const TJob& Job) const {
-    const auto Each = [&](std::size_t K, unsigned) {
-      const long long First = static_cast<long long>(Height) * static_cast<long long>(K);
-      Job(K, TRowBand{static_cast<int>(First / Count), static_cast<int>((First + Height) / Count)});
-    };
+    const auto Each = [&](std::size_t K, unsigned) { Job(K, Bands.Top(K), Bands.Bottom(K)); };
     if (Workers == nullptr)
       Each(0, 0);
     else
@@ -77,15 +71,15 @@ public:
 
 private:
   TWorkers* Workers;
-  int Height, Count;
+  TRowBands Bands;
 };
 
-// The colours of rows [Band.First, Band.End), up to 257, in order of first
+// The colours of rows Top ... Bottom, up to 257, in order of first
 // appearance. Pictures come in long runs of one colour, so each pixel is
 // first compared with the one before.
-void AddColours(const TBitmap& Raster, TRowBand Band, std::vector<std::uint32_t>& Keys) {
+void AddColours(const TBitmap& Raster, int Top, int Bottom, std::vector<std::uint32_t>& Keys) {
   std::uint32_t Last = 0xFFFFFFFF;
-  for (int Y = Band.First; Y < Band.End; ++Y) {
+  for (int Y = Top; Y <= Bottom; ++Y) {
     const std::uint8_t* Pixel = Raster.ScanLine(Y);
     for (int X = 0; X < Raster.Width(); ++X, Pixel += 3) {
       const std::uint32_t Key = KeyAt(Pixel);
@@ -104,9 +98,9 @@ void AddColours(const TBitmap& Raster, TRowBand Band, std::vector<std::uint32_t>
 // The colours of a raster, if it has at most 256, in order of first
 // appearance: each band's in order, then those of the bands in order.
 std::optional<std::vector<std::uint32_t>> ColoursOf(const TBitmap& Raster) {
-  const TRowBands Bands(Raster);
+  const TRasterBands Bands(Raster);
   std::vector<std::vector<std::uint32_t>> Found(Bands.Size());
-  Bands.Run([&](std::size_t K, TRowBand Band) { AddColours(Raster, Band, Found[K]); });
+  Bands.Run([&](std::size_t K, int Top, int Bottom) { AddColours(Raster, Top, Bottom, Found[K]); });
   std::vector<std::uint32_t> Keys;
   for (const std::vector<std::uint32_t>& Band : Found)
     for (const std::uint32_t Key : Band)
@@ -123,10 +117,10 @@ std::optional<std::vector<std::uint32_t>> ColoursOf(const TBitmap& Raster) {
 std::vector<std::uint8_t> Pack(const TBitmap& Raster, const std::vector<std::uint32_t>& Keys,
                                int Depth, std::size_t RowBytes) {
   std::vector<std::uint8_t> Packed(RowBytes * Raster.Height());
-  TRowBands(Raster).Run([&](std::size_t, TRowBand Band) {
+  TRasterBands(Raster).Run([&](std::size_t, int Top, int Bottom) {
     std::uint32_t Last = Keys.front();
     unsigned LastIndex = 0;
-    for (int Y = Band.First; Y < Band.End; ++Y) {
+    for (int Y = Top; Y <= Bottom; ++Y) {
       const std::uint8_t* Pixel = Raster.ScanLine(Y);
       std::uint8_t* Out = Packed.data() + RowBytes * static_cast<std::size_t>(Y);
       unsigned Byte = 0;

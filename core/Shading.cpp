@@ -1,5 +1,6 @@
 #include "Shading.h"
 
+#include "RowBands.h"
 #include "SurfaceMesh.h"
 #include "Workers.h"
 
@@ -33,16 +34,10 @@ std::uint8_t Lit(std::uint8_t Full, double Light) {
 }
 
 // A target's rows in bands, several a thread so that the threads share the
-// work evenly: band k is rows Top(k) ... Bottom(k), none if it lies past the
-// last row.
-struct TRowBands {
-  int Height, Count, Rows;
-  TRowBands(int H, const TWorkers& Workers)
-      : Height(H), Count(std::max(1, std::min(H, 8 * static_cast<int>(Workers.Threads())))),
-        Rows((H + Count - 1) / Count) {}
-  int Top(std::size_t Band) const { return static_cast<int>(Band) * Rows; }
-  int Bottom(std::size_t Band) const { return std::min(Height, Top(Band) + Rows) - 1; }
-};
+// work evenly.
+TRowBands BandsOf(int H, const TWorkers& Workers) {
+  return {H, 8 * static_cast<int>(Workers.Threads())};
+}
 
 } // namespace
 
@@ -114,7 +109,7 @@ void CoverSurface(const TSurfaceMesh& Mesh, int W, int H, int Scale, TShadingBuf
   // own; a band takes the runs' lists in order.
   TWorkers& Workers = PictureWorkers();
   const std::size_t Runs = Workers.Threads();
-  const TRowBands Bands(H, Workers);
+  const TRowBands Bands = BandsOf(H, Workers);
   Work.Bands.resize(Runs * static_cast<std::size_t>(Bands.Count));
   // Where a cell has a finer grid, its triangles instead of the cell's.
   const std::span<const TSurfaceMesh::TFinerCell> Finer = Mesh.FinerCells();
@@ -222,7 +217,7 @@ void LightSurface(const TSurfaceMesh& Mesh, std::span<const TPatch> Patches, TBi
                   const TShadingBuffers& Work, bool OnlyWhite) {
   const int W = Target.Width();
   TWorkers& Workers = PictureWorkers();
-  const TRowBands Bands(Target.Height(), Workers);
+  const TRowBands Bands = BandsOf(Target.Height(), Workers);
   Workers.Run(static_cast<std::size_t>(Bands.Count), [&](std::size_t Band, unsigned) {
     const int Top = Bands.Top(Band), Bottom = Bands.Bottom(Band);
     // The normals of a run of samples of one patch at once.
