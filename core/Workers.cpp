@@ -153,11 +153,12 @@ void TWorkers::RunJobs(std::size_t Jobs, TCall Function, void* Data) {
 
 namespace {
 
+// Whether Shared has made the helpers.
+std::atomic<bool> Started = false;
+
 // Never destroyed: when the process ends its helpers end with it, where
 // stopping and joining them took some 0.25 ms of every renderer process
 // that drew a solid picture (and no later destructor can find them gone).
-std::atomic<bool> Started = false;
-
 TWorkers*& Shared() {
   static TWorkers* Workers = [] {
     auto* const Made = new TWorkers;
